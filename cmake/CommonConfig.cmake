@@ -1,0 +1,27 @@
+# One interface target that carries the warnings, the Qt defines and the
+# sanitizer flags; every target of the project links it.
+add_library(vantrel_config INTERFACE)
+target_compile_features(vantrel_config INTERFACE cxx_std_20)
+target_compile_options(vantrel_config INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+  -Wcast-align -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+target_compile_definitions(vantrel_config INTERFACE
+  QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CONTEXTLESS_CONNECT
+  QT_NO_FOREACH QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+if(VANTREL_WERROR)
+  target_compile_options(vantrel_config INTERFACE -Werror)
+endif()
+if(VANTREL_SANITIZE)
+  target_compile_options(vantrel_config INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(vantrel_config INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Adds a GoogleTest executable and registers its cases with CTest.
+function(vantrel_add_gtest name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main vantrel_config)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,67 @@
+// One pass over a directory: its entries, in the order the file system returned them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/attributes.h"
+
+namespace host {
+
+// The entries of one directory, without "." and "..", names kept as exact bytes.
+// Storage is reused between directories, so a walk allocates only when a directory
+// is larger than any before it.
+class DirectoryListing
+{
+public:
+    void clear()
+    {
+        names_.clear();
+        entries_.clear();
+    }
+    void add(std::string_view name, unsigned attributes)
+    {
+        entries_.push_back({static_cast<std::uint32_t>(names_.size()),
+                            static_cast<std::uint32_t>(name.size()), attributes});
+        names_.append(name);
+    }
+    std::size_t size() const { return entries_.size(); }
+    std::string_view name(std::size_t i) const
+    {
+        return std::string_view(names_).substr(entries_[i].offset, entries_[i].length);
+    }
+    unsigned attributes(std::size_t i) const { return entries_[i].attributes; }
+    bool isDirectory(std::size_t i) const { return (entries_[i].attributes & faDirectory) != 0; }
+
+private:
+    struct Entry
+    {
+        std::uint32_t offset;
+        std::uint32_t length;
+        unsigned attributes;
+    };
+    std::string names_;
+    std::vector<Entry> entries_;
+};
+
+// A depth-first cursor over one directory tree. It never follows a symbolic link
+// below the root and never enters another file system than the root's.
+class DirectoryTree
+{
+public:
+    virtual ~DirectoryTree() = default;
+    // Opens the tree's root; false when it cannot be opened as a directory.
+    virtual bool openRoot(const std::string& path) = 0;
+    // Descends into the subdirectory `name` of the current directory; false (and the
+    // cursor stays) when it cannot be opened, is a link, or lies on another file system.
+    virtual bool enter(std::string_view name) = 0;
+    // Returns to the parent of the current directory.
+    virtual void leave() = 0;
+    // Reads every entry of the current directory once; false when reading fails.
+    virtual bool read(DirectoryListing& listing) = 0;
+};
+
+} // namespace host

@@ -1,0 +1,253 @@
+// Windows wildcard rewriting and matching ([MS-FSA] 2.1.4.4), long names only.
+#include "host/wildcard.h"
+
+#include <unicode/uchar.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace host {
+namespace {
+
+// Operators live above the Unicode range; invalid bytes just above them.
+// "?" is always rewritten to DOS_QM, so a plain one-character operator never occurs.
+constexpr char32_t kStar = 0x110001;
+constexpr char32_t kDosStar = 0x110003;
+constexpr char32_t kDosQm = 0x110004;
+constexpr char32_t kDosDot = 0x110005;
+constexpr char32_t kInvalidByteBase = 0x110100;
+
+bool IsOperator(char32_t c) { return c >= kStar && c <= kDosDot; }
+
+template <typename Sink>
+void DecodeFolded(std::string_view text, Sink&& sink)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto length = static_cast<std::int32_t>(text.size());
+    std::int32_t i = 0;
+    while (i < length) {
+        const std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            sink(static_cast<char32_t>(b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b));
+            ++i;
+            continue;
+        }
+        const std::int32_t start = i;
+        UChar32 c = 0;
+        U8_NEXT(bytes, i, length, c);
+        if (c < 0) {
+            // Each byte of an invalid sequence stands for itself.
+            for (std::int32_t k = start; k < i; ++k)
+                sink(kInvalidByteBase + bytes[k]);
+            continue;
+        }
+        sink(FoldCharacter(static_cast<char32_t>(c)));
+    }
+}
+
+} // namespace
+
+char32_t FoldCharacter(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
+}
+
+void FoldedName::assign(std::string_view name)
+{
+    chars_.clear();
+    DecodeFolded(name, [this](char32_t c) { chars_.push_back(c); });
+    lastDot_ = chars_.size();
+    for (std::size_t i = chars_.size(); i-- > 0;) {
+        if (chars_[i] == U'.') {
+            lastDot_ = i;
+            break;
+        }
+    }
+}
+
+WildcardPattern::WildcardPattern(std::string_view pattern)
+    : text_(pattern)
+{
+    // A mask never reaches into another directory.
+    if (pattern.find_first_of("/\\") != std::string_view::npos)
+        return;
+
+    const bool endedInDot = !pattern.empty() && pattern.back() == '.';
+    while (!pattern.empty() && (pattern.back() == '.' || pattern.back() == ' '))
+        pattern.remove_suffix(1);
+    if (pattern.empty())
+        return;
+
+    std::vector<char32_t> raw;
+    DecodeFolded(pattern, [&raw](char32_t c) { raw.push_back(c); });
+
+    if (raw == std::vector<char32_t>{U'*', U'.', U'*'}) {
+        ops_ = {kStar};
+    } else {
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            const char32_t next = i + 1 < raw.size() ? raw[i + 1] : 0;
+            switch (raw[i]) {
+            case U'*':
+                ops_.push_back(next == U'.' ? kDosStar : kStar);
+                break;
+            case U'?':
+                ops_.push_back(kDosQm);
+                break;
+            case U'.':
+                ops_.push_back(next == U'*' || next == U'?' ? kDosDot : U'.');
+                break;
+            default:
+                ops_.push_back(raw[i]);
+            }
+        }
+        if (endedInDot && ops_.back() == kStar)
+            ops_.back() = kDosStar;
+    }
+
+    while (literalPrefix_ < ops_.size() && !IsOperator(ops_[literalPrefix_]))
+        ++literalPrefix_;
+    while (literalSuffix_ < ops_.size() && !IsOperator(ops_[ops_.size() - 1 - literalSuffix_]))
+        ++literalSuffix_;
+    unbounded_ = std::any_of(ops_.begin(), ops_.end(),
+                             [](char32_t op) { return op == kStar || op == kDosStar; });
+
+    if (literalPrefix_ == ops_.size())
+        shape_ = Shape::Literal;
+    else if (literalSuffix_ + 1 == ops_.size() && ops_[0] == kStar)
+        shape_ = Shape::StarSuffix;
+    else if (literalSuffix_ + 1 == ops_.size() && ops_[0] == kDosStar)
+        shape_ = Shape::DosStarSuffix;
+    else
+        shape_ = Shape::General;
+}
+
+bool WildcardPattern::matches(const FoldedName& name) const
+{
+    const char32_t* chars = name.data();
+    const std::size_t n = name.size();
+    const std::size_t k = literalSuffix_;
+    switch (shape_) {
+    case Shape::Nothing:
+        return false;
+    case Shape::Literal:
+        return n == ops_.size() && std::equal(ops_.begin(), ops_.end(), chars);
+    case Shape::StarSuffix:
+        return n >= k && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
+    case Shape::DosStarSuffix:
+        // The star may not swallow the name's last dot.
+        return n >= k && (name.lastDot() == n || name.lastDot() >= n - k)
+               && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
+    case Shape::General:
+        break;
+    }
+    if (n < literalPrefix_ + literalSuffix_ || (!unbounded_ && n > ops_.size()))
+        return false;
+    if (!std::equal(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(literalPrefix_), chars))
+        return false;
+    if (!std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k))
+        return false;
+    return matchGeneral(name);
+}
+
+namespace {
+
+// State sets for patterns of up to 63 operators: one machine word, no allocation.
+class SmallStates
+{
+public:
+    explicit SmallStates(std::size_t) {}
+    void clear() { bits_ = 0; }
+    void set(std::size_t s) { bits_ |= std::uint64_t{1} << s; }
+    bool test(std::size_t s) const { return (bits_ >> s) & 1U; }
+    bool empty() const { return bits_ == 0; }
+
+private:
+    std::uint64_t bits_ = 0;
+};
+
+class LargeStates
+{
+public:
+    explicit LargeStates(std::size_t size) : bits_(size, 0) {}
+    void clear() { std::fill(bits_.begin(), bits_.end(), 0); }
+    void set(std::size_t s) { bits_[s] = 1; }
+    bool test(std::size_t s) const { return bits_[s] != 0; }
+    bool empty() const { return std::find(bits_.begin(), bits_.end(), 1) == bits_.end(); }
+
+private:
+    std::vector<char> bits_;
+};
+
+// Runs the expression as a set of states over the name, one character at a time.
+template <typename States>
+bool RunExpression(const std::vector<char32_t>& ops, const FoldedName& name)
+{
+    const char32_t* chars = name.data();
+    const std::size_t n = name.size();
+    const std::size_t m = ops.size();
+    States current(m + 1);
+    States next(m + 1);
+
+    // Adds the states reachable at `pos` without consuming a character; every such
+    // step moves forward, so one ascending pass reaches them all.
+    auto close = [&](States& states, std::size_t pos) {
+        const bool atEnd = pos == n;
+        for (std::size_t s = 0; s < m; ++s) {
+            if (!states.test(s))
+                continue;
+            const char32_t op = ops[s];
+            if (op == kStar || op == kDosStar || (op == kDosQm && (atEnd || chars[pos] == U'.'))
+                || (op == kDosDot && atEnd))
+                states.set(s + 1);
+        }
+    };
+
+    current.set(0);
+    close(current, 0);
+    for (std::size_t pos = 0; pos < n; ++pos) {
+        next.clear();
+        const char32_t c = chars[pos];
+        for (std::size_t s = 0; s < m; ++s) {
+            if (!current.test(s))
+                continue;
+            switch (const char32_t op = ops[s]) {
+            case kStar:
+                next.set(s);
+                break;
+            case kDosStar:
+                if (pos != name.lastDot())
+                    next.set(s);
+                break;
+            case kDosQm:
+                if (c != U'.')
+                    next.set(s + 1);
+                break;
+            case kDosDot:
+                if (c == U'.')
+                    next.set(s + 1);
+                break;
+            default:
+                if (op == c)
+                    next.set(s + 1);
+            }
+        }
+        if (next.empty())
+            return false;
+        close(next, pos + 1);
+        std::swap(current, next);
+    }
+    return current.test(m);
+}
+
+} // namespace
+
+bool WildcardPattern::matchGeneral(const FoldedName& name) const
+{
+    return ops_.size() < 64 ? RunExpression<SmallStates>(ops_, name)
+                            : RunExpression<LargeStates>(ops_, name);
+}
+
+} // namespace host

@@ -1,0 +1,32 @@
+// What a search reads from and reports to: the front end implements both.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace search {
+
+class SearchSink
+{
+public:
+    virtual ~SearchSink() = default;
+    // The status line's new text.
+    virtual void setStatus(std::string_view text) = 0;
+    // Appends one found file, as its full path, to the result list.
+    virtual void append(std::string_view path) = 0;
+    // Empties the result list.
+    virtual void clear() = 0;
+    // Lets pending window events run; nested commands may run from here.
+    virtual void processEvents() = 0;
+};
+
+class PatternSource
+{
+public:
+    virtual ~PatternSource() = default;
+    // The active patterns as they stand now; asked once for every directory.
+    virtual std::vector<std::string> activePatterns() = 0;
+};
+
+} // namespace search

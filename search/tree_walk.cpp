@@ -1,0 +1,152 @@
+#include "search/tree_walk.h"
+
+#include "host/attributes.h"
+#include "host/path.h"
+#include "search/junk_search.h"
+
+namespace search {
+namespace {
+
+// The scan asks for every entry but directories (hidden and system files included);
+// the walk asks for directories only, so hidden ones are never entered.
+constexpr unsigned kScanAttributes = 0x6E;
+constexpr unsigned kWalkAttributes = host::faDirectory;
+
+} // namespace
+
+TreeWalk::TreeWalk(host::Host& host, PatternSource& patterns, SearchSink& sink)
+    : host_(host)
+    , patternSource_(patterns)
+    , sink_(sink)
+{
+}
+
+std::string_view TreeWalk::subdirName(std::size_t i) const
+{
+    return std::string_view(subdirBytes_).substr(subdirs_[i].offset, subdirs_[i].length);
+}
+
+void TreeWalk::refreshPatterns()
+{
+    std::vector<std::string> texts = patternSource_.activePatterns();
+    if (patternsKnown_ && texts == patternTexts_)
+        return;
+    patternTexts_ = std::move(texts);
+    patterns_.clear();
+    patterns_.reserve(patternTexts_.size());
+    for (const auto& text : patternTexts_)
+        patterns_.emplace_back(text);
+    patternsKnown_ = true;
+}
+
+// Lists, pattern by pattern, the entries of listing_ that match, in directory order.
+void TreeWalk::scan()
+{
+    refreshPatterns();
+    const std::size_t directoryLength = path_.size();
+    if (folded_.size() < listing_.size())
+        folded_.resize(listing_.size());
+    for (std::size_t i = 0; i < listing_.size(); ++i) {
+        if (host::IsRequested(listing_.attributes(i), kScanAttributes))
+            folded_[i].assign(listing_.name(i));
+    }
+
+    for (const auto& pattern : patterns_) {
+        host::AppendComponent(path_, pattern.text());
+        sink_.setStatus(path_);
+        path_.resize(directoryLength);
+        sink_.processEvents();
+        for (std::size_t i = 0; i < listing_.size(); ++i) {
+            if (!host::IsRequested(listing_.attributes(i), kScanAttributes) || !pattern.matches(folded_[i]))
+                continue;
+            sink_.processEvents();
+            host::AppendComponent(path_, listing_.name(i));
+            sink_.setStatus(path_);
+            sink_.append(path_);
+            path_.resize(directoryLength);
+            if (StopRequested)
+                break;
+        }
+    }
+}
+
+// Reads and scans the directory the tree now stands in, and queues its subdirectories.
+void TreeWalk::enterCurrent()
+{
+    if (!tree_->read(listing_))
+        listing_.clear();
+    scan();
+    const std::size_t first = subdirs_.size();
+    for (std::size_t i = 0; i < listing_.size(); ++i) {
+        if (!listing_.isDirectory(i) || !host::IsRequested(listing_.attributes(i), kWalkAttributes))
+            continue;
+        const std::string_view name = listing_.name(i);
+        subdirs_.push_back({static_cast<std::uint32_t>(subdirBytes_.size()),
+                            static_cast<std::uint32_t>(name.size())});
+        subdirBytes_.append(name);
+    }
+    frames_.push_back({path_.size(), first, first, subdirs_.size()});
+}
+
+// What the walk of a directory does once a subdirectory's walk has returned.
+void TreeWalk::afterChild()
+{
+    Frame& parent = frames_.back();
+    path_.resize(parent.pathLength);
+    if (StopRequested)
+        parent.next = parent.end;
+    else
+        sink_.processEvents();
+}
+
+void TreeWalk::walk(const std::string& root)
+{
+    tree_ = host_.newDirectoryTree();
+    if (!tree_->openRoot(root))
+        return;
+    path_ = root;
+    frames_.clear();
+    subdirs_.clear();
+    subdirBytes_.clear();
+    enterCurrent();
+
+    while (!frames_.empty()) {
+        Frame& frame = frames_.back();
+        if (StopRequested || frame.next == frame.end) {
+            if (frame.first < subdirs_.size()) {
+                subdirBytes_.resize(subdirs_[frame.first].offset);
+                subdirs_.resize(frame.first);
+            }
+            frames_.pop_back();
+            if (frames_.empty())
+                break;
+            tree_->leave();
+            afterChild();
+            continue;
+        }
+        const std::size_t index = frame.next++;
+        path_.resize(frame.pathLength);
+        const std::string_view name = subdirName(index);
+        host::AppendComponent(path_, name);
+        sink_.setStatus(path_);
+        if (tree_->enter(name))
+            enterCurrent();
+        else
+            afterChild();
+    }
+    tree_.reset();
+}
+
+void TreeWalk::scanOnly(const std::string& directory)
+{
+    tree_ = host_.newDirectoryTree();
+    if (!tree_->openRoot(directory))
+        return;
+    path_ = directory;
+    if (!tree_->read(listing_))
+        listing_.clear();
+    scan();
+    tree_.reset();
+}
+
+} // namespace search

@@ -1,0 +1,62 @@
+// One depth-first walk over a directory tree, iterative so that deep trees cannot
+// exhaust the stack.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/wildcard.h"
+#include "search/search_sink.h"
+
+namespace search {
+
+class TreeWalk
+{
+public:
+    TreeWalk(host::Host& host, PatternSource& patterns, SearchSink& sink);
+
+    void walk(const std::string& root);
+    // Scans the current directory of an opened tree (used for a single directory).
+    void scanOnly(const std::string& directory);
+
+private:
+    struct Frame
+    {
+        std::size_t pathLength;  // length of this directory's path in path_
+        std::size_t first;       // this frame's first subdirectory, index into subdirs_
+        std::size_t next;        // next subdirectory to visit, index into subdirs_
+        std::size_t end;         // one past this frame's last subdirectory
+    };
+    struct Name
+    {
+        std::uint32_t offset;
+        std::uint32_t length;
+    };
+
+    void enterCurrent();
+    void scan();
+    void afterChild();
+    void refreshPatterns();
+    std::string_view subdirName(std::size_t i) const;
+
+    host::Host& host_;
+    PatternSource& patternSource_;
+    SearchSink& sink_;
+    std::unique_ptr<host::DirectoryTree> tree_;
+
+    std::string path_;  // the current directory, or a file or pattern below it
+    std::vector<Frame> frames_;
+    std::string subdirBytes_;
+    std::vector<Name> subdirs_;
+
+    host::DirectoryListing listing_;
+    std::vector<host::FoldedName> folded_;
+    std::vector<std::string> patternTexts_;
+    std::vector<host::WildcardPattern> patterns_;
+    bool patternsKnown_ = false;
+};
+
+} // namespace search
