@@ -1,0 +1,96 @@
+// The Windows wildcard rules, case by case.
+#include <gtest/gtest.h>
+
+#include "host/wildcard.h"
+
+namespace {
+
+struct Case
+{
+    const char* pattern;
+    const char* name;
+    bool matches;
+};
+
+class WildcardTable : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(WildcardTable, MatchesLikeWindows)
+{
+    const Case& c = GetParam();
+    EXPECT_EQ(host::WildcardPattern(c.pattern).matches(std::string_view(c.name)), c.matches)
+        << '"' << c.pattern << "\" against \"" << c.name << '"';
+}
+
+const Case kCases[] = {
+    // "*.*" is every name, with or without a dot.
+    {"*.*", "readme", true},
+    {"*.*", ".hidden", true},
+    {"*.*", "a.b.c", true},
+    {"*", "anything.at.all", true},
+    // A dot followed by a star may match nothing at the end of the name.
+    {"chklist.*", "chklist", true},
+    {"chklist.*", "CHKLIST.DAT", true},
+    {"chklist.*", "chklistx", false},
+    {"~*.*", "~y", true},
+    {"~*.*", "~lock.tmp", true},
+    {"~*.*", "x~y", false},
+    // Question marks before a dot may match nothing, but never a dot.
+    {"0???????.nch", "0.nch", true},
+    {"0???????.nch", "01234567.nch", true},
+    {"0???????.nch", "012345678.nch", false},
+    {"*.??$", "setup.ex$", true},
+    {"*.??$", "file.a$", false},
+    {"*.??$", "a.b.ex$", true},
+    // A star before a dot may not swallow the last dot.
+    {"*.tmp", ".tmp", true},
+    {"*.tmp", "a.b.tmp", true},
+    {"*.tmp", "a.tmpx", false},
+    {"*.tmp", "a.tmp.bak", false},
+    {"*.tmp", "tmp", false},
+    {"*.*~", "a.b~", true},
+    {"*.*~", "l~", false},
+    {"*.~*", "report.~doc", true},
+    {"*.$*", "x.$$$", true},
+    {"*.$*", "x.a$", false},
+    // Trailing dots and spaces are dropped; leading spaces stay.
+    {"*.tmp ", "x.tmp", true},
+    {"*.tmp.", "x.tmp", true},
+    {" *.bak", "x.bak", false},
+    {" *.bak", " x.bak", true},
+    {"*.", "noextension", true},
+    {"*.", "has.extension", false},
+    // Case is ignored with the simple upper-case mapping.
+    {"thumbs.db", "THUMBS.DB", true},
+    {"Thumbs.db", "thumbs.DB", true},
+    {"*.TMP", "x.tmp", true},
+    {"é*.txt", "Été.TXT", true},
+    {"straße.txt", "STRASSE.TXT", false},
+    // Empty, blank and path-like patterns match nothing.
+    {"", "a", false},
+    {" ", " ", false},
+    {"...", "x", false},
+    {"sub/*.tmp", "x.tmp", false},
+    {"sub\\*.tmp", "x.tmp", false},
+    // Bytes that are not UTF-8 equal only themselves.
+    {"*.tmp", "\xff\xfe.tmp", true},
+    {"\xff*", "\xff" "abc", true},
+    {"\xff*", "\xef\xbf\xbd" "abc", false},
+    // Plain stars match across dots; runs of stars are harmless.
+    {"a*b", "a.x.b", true},
+    {"**.tmp", "x.tmp", true},
+    {"*a*a*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, WildcardTable, ::testing::ValuesIn(kCases));
+
+TEST(Wildcard, LongPatternsBeyondOneWordOfStates)
+{
+    const std::string pattern = std::string(70, '?') + ".x";
+    EXPECT_TRUE(host::WildcardPattern(pattern).matches(std::string(70, 'a') + ".x"));
+    EXPECT_TRUE(host::WildcardPattern(pattern).matches(std::string_view("a.x")));
+    EXPECT_FALSE(host::WildcardPattern(pattern).matches(std::string(71, 'a') + ".x"));
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+// The walk and scan over real temporary trees: listing order, hidden entries, links,
+// stopping, nesting and the points where events run.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/host.h"
+#include "search/junk_search.h"
+#include "search/tests/recording_sink.h"
+#include "testsupport/temp_tree.h"
+
+namespace {
+
+using searchtest::Patterns;
+using searchtest::RecordingSink;
+using testsupport::DirectoryOrder;
+using testsupport::TempTree;
+using Paths = std::vector<std::string>;
+
+class JunkSearch : public ::testing::Test
+{
+protected:
+    void SetUp() override { search::StopRequested = false; }
+
+    Paths walk(const std::string& root, std::vector<std::string> patterns)
+    {
+        Patterns source(std::move(patterns));
+        search::WalkDirectory(host::SystemHost(), root, source, sink);
+        return sink.paths;
+    }
+
+    // The names of `dir` (non-directories) that pass `keep`, in directory order.
+    static Paths inOrder(const std::string& dir, const std::function<bool(const std::string&)>& keep)
+    {
+        Paths out;
+        for (const auto& name : DirectoryOrder(dir)) {
+            struct stat st{};
+            ::lstat((dir + "/" + name).c_str(), &st);
+            if (!S_ISDIR(st.st_mode) && keep(name))
+                out.push_back(dir + "/" + name);
+        }
+        return out;
+    }
+
+    TempTree tree;
+    RecordingSink sink;
+};
+
+bool EndsWith(const std::string& s, const std::string& suffix)
+{
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+TEST_F(JunkSearch, ListsPatternByPatternInDirectoryOrderBeforeSubdirectories)
+{
+    for (const char* name : {"b.tmp", "a.tmp", "c.log", "d.TMP", "e.log", "keep.txt"})
+        tree.file(name);
+    tree.file("sub/x.tmp");
+
+    const Paths found = walk(tree.root(), {"*.tmp", "*.log", "*.tmp"});
+
+    Paths expected = inOrder(tree.root(), [](auto& n) { return EndsWith(n, ".tmp") || EndsWith(n, ".TMP"); });
+    const Paths logs = inOrder(tree.root(), [](auto& n) { return EndsWith(n, ".log"); });
+    const Paths tmpsAgain = expected;
+    expected.insert(expected.end(), logs.begin(), logs.end());
+    expected.insert(expected.end(), tmpsAgain.begin(), tmpsAgain.end());
+    expected.push_back(tree.path("sub/x.tmp"));
+    expected.push_back(tree.path("sub/x.tmp"));
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(JunkSearch, WalksDepthFirstInDirectoryOrder)
+{
+    for (const char* name : {"p/q/1.tmp", "p/2.tmp", "r/3.tmp", "r/s/t/4.tmp", "5.tmp"})
+        tree.file(name);
+
+    // Expected: a recursive walk over the directory order, scan before subdirectories.
+    Paths expected;
+    std::function<void(const std::string&)> visit = [&](const std::string& dir) {
+        const Paths here = inOrder(dir, [](auto& n) { return EndsWith(n, ".tmp"); });
+        expected.insert(expected.end(), here.begin(), here.end());
+        for (const auto& name : DirectoryOrder(dir)) {
+            struct stat st{};
+            ::lstat((dir + "/" + name).c_str(), &st);
+            if (S_ISDIR(st.st_mode))
+                visit(dir + "/" + name);
+        }
+    };
+    visit(tree.root());
+
+    EXPECT_EQ(walk(tree.root(), {"*.tmp"}), expected);
+    EXPECT_EQ(expected.size(), 5u);
+}
+
+TEST_F(JunkSearch, ListsHiddenFilesButNeverEntersHiddenDirectories)
+{
+    tree.file(".hidden.tmp");
+    tree.file(".cache/inside.tmp");
+    tree.file("visible/.also-hidden.tmp");
+
+    const Paths found = walk(tree.root(), {"*.tmp"});
+
+    EXPECT_EQ(found, (Paths{tree.path(".hidden.tmp"), tree.path("visible/.also-hidden.tmp")}));
+}
+
+TEST_F(JunkSearch, DirectoriesAreNeverListedEvenWhenTheirNameMatches)
+{
+    tree.dir("folder.tmp");
+    tree.file("folder.tmp/real.tmp");
+
+    EXPECT_EQ(walk(tree.root(), {"*.tmp", "*.*"}), (Paths{tree.path("folder.tmp/real.tmp"),
+                                                          tree.path("folder.tmp/real.tmp")}));
+}
+
+TEST_F(JunkSearch, RootWithTrailingSeparatorJoinsWithOneSeparator)
+{
+    tree.file("x.tmp");
+    tree.file("d/y.tmp");
+
+    const Paths found = walk(tree.root() + "/", {"*.tmp"});
+
+    EXPECT_EQ(found, (Paths{tree.path("x.tmp"), tree.path("d/y.tmp")}));
+}
+
+TEST_F(JunkSearch, SymbolicLinksAreListedAsFilesAndNeverFollowed)
+{
+    tree.file("outside/secret.tmp");
+    const std::string inside = tree.dir("inside");
+    tree.symlink(tree.path("outside"), "inside/link-to-dir");
+    tree.symlink(tree.path("outside/secret.tmp"), "inside/link.tmp");
+    tree.symlink("/nonexistent/target", "inside/dangling.tmp");
+    tree.symlink(inside, "inside/loop");
+
+    const Paths found = walk(inside, {"*.tmp"});
+
+    Paths sorted = found;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (Paths{tree.path("inside/dangling.tmp"), tree.path("inside/link.tmp")}));
+}
+
+TEST_F(JunkSearch, EmptyAndMalformedPatternsListNothingButStillReportTheirStatus)
+{
+    tree.file("a.tmp");
+
+    const Paths found = walk(tree.root(), {"", " ", "..", "sub/*.tmp", "[", "*.tmp"});
+
+    EXPECT_EQ(found, (Paths{tree.path("a.tmp")}));
+    EXPECT_NE(std::find(sink.trace.begin(), sink.trace.end(), "status " + tree.root() + "/"), sink.trace.end());
+}
+
+TEST_F(JunkSearch, EventsRunAtTheThreePointsWithTheStatusBeforeThem)
+{
+    tree.file("only.tmp");
+    tree.dir("sub");
+
+    walk(tree.root(), {"*.tmp"});
+
+    const std::string r = tree.root();
+    EXPECT_EQ(sink.trace, (Paths{"status " + r + "/*.tmp", "events",  // after the pattern started
+                                 "events", "status " + r + "/only.tmp", "append " + r + "/only.tmp",
+                                 "status " + r + "/sub",  // entering the subdirectory
+                                 "status " + r + "/sub/*.tmp", "events",
+                                 "events"}));  // after the subdirectory's walk
+}
+
+TEST_F(JunkSearch, PatternsAreReadAfreshForEveryDirectory)
+{
+    tree.file("a.tmp");
+    tree.file("a.log");
+    tree.file("sub/b.tmp");
+    tree.file("sub/b.log");
+    Patterns source({"*.tmp"});
+    sink.onEvents = [&](int) { source.current = {"*.log"}; };
+
+    search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
+
+    EXPECT_EQ(sink.paths, (Paths{tree.path("a.tmp"), tree.path("sub/b.log")}));
+    EXPECT_EQ(source.asked, 2);
+}
+
+TEST_F(JunkSearch, StopEndsTheEnumerationAfterItsNextFileAndEntersNoFurtherDirectory)
+{
+    for (int i = 0; i < 5; ++i) {
+        tree.file("f" + std::to_string(i) + ".tmp");
+        tree.file("f" + std::to_string(i) + ".log");
+    }
+    tree.file("sub/late.tmp");
+    Patterns source({"*.tmp", "*.log", "*.tmp"});
+    // Stop is pressed while the first file is about to be appended.
+    sink.onEvents = [&](int count) {
+        if (count == 2)
+            search::StopRequested = true;
+    };
+
+    search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
+
+    // One file per pattern of this directory, nothing from the subdirectory.
+    ASSERT_EQ(sink.paths.size(), 3u);
+    EXPECT_TRUE(EndsWith(sink.paths[0], ".tmp"));
+    EXPECT_TRUE(EndsWith(sink.paths[1], ".log"));
+    EXPECT_EQ(sink.paths[2], sink.paths[0]);
+    EXPECT_EQ(std::count_if(sink.trace.begin(), sink.trace.end(),
+                            [&](auto& t) { return t.find("/sub") != std::string::npos; }),
+              0);
+}
+
+TEST_F(JunkSearch, SearchAllStopsBeforeTheNextDrive)
+{
+    tree.file("c/one.tmp");
+    tree.file("d/two.tmp");
+    Patterns source({"*.tmp"});
+    sink.onEvents = [&](int) { search::StopRequested = true; };
+
+    search::SearchAllDrives(host::SystemHost(), {tree.path("c"), tree.path("d")}, source, sink);
+
+    EXPECT_EQ(sink.paths, (Paths{tree.path("c/one.tmp")}));
+}
+
+TEST_F(JunkSearch, SearchAllWalksEachRootInTurnAfterClearing)
+{
+    tree.file("c/one.tmp");
+    tree.file("d/two.tmp");
+    Patterns source({"*.tmp"});
+    search::StopRequested = true;
+
+    search::SearchAllDrives(host::SystemHost(), {tree.path("c"), tree.path("missing"), tree.path("d")}, source,
+                            sink);
+
+    EXPECT_EQ(sink.trace.front(), "clear");
+    EXPECT_EQ(sink.paths, (Paths{tree.path("c/one.tmp"), tree.path("d/two.tmp")}));
+}
+
+TEST_F(JunkSearch, NestedSearchRunsToItsEndThenTheOuterSearchResumesAppending)
+{
+    tree.file("outer/a.tmp");
+    tree.file("outer/b.tmp");
+    tree.file("inner/x.tmp");
+    Patterns source({"*.tmp"});
+    bool nested = false;
+    sink.onEvents = [&](int count) {
+        if (count == 2 && !nested) {
+            nested = true;
+            search::SearchDirectory(host::SystemHost(), tree.path("inner"), source, sink);
+        }
+    };
+
+    search::SearchDirectory(host::SystemHost(), tree.path("outer"), source, sink);
+
+    // The nested search emptied the list; the outer one then appended its two files.
+    ASSERT_EQ(sink.paths.size(), 3u);
+    EXPECT_EQ(sink.paths[0], tree.path("inner/x.tmp"));
+    EXPECT_EQ(std::count_if(sink.paths.begin(), sink.paths.end(),
+                            [&](auto& p) { return p.find("/outer/") != std::string::npos; }),
+              2);
+}
+
+TEST_F(JunkSearch, DirectoryVanishingMidWalkIsSkipped)
+{
+    tree.file("gone/deep/x.tmp");
+    tree.file("stays/y.tmp");
+    tree.file("top.tmp");
+    Patterns source({"*.tmp"});
+    sink.onEvents = [&](int) {
+        const int fd = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+        const int gone = ::openat(fd, "gone", O_RDONLY | O_DIRECTORY);
+        if (gone >= 0) {
+            testsupport::RemoveContents(gone);
+            ::close(gone);
+            ::unlinkat(fd, "gone", AT_REMOVEDIR);
+        }
+        ::close(fd);
+    };
+
+    search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
+
+    EXPECT_EQ(sink.paths, (Paths{tree.path("top.tmp"), tree.path("stays/y.tmp")}));
+}
+
+TEST_F(JunkSearch, MissingRootListsNothing)
+{
+    EXPECT_TRUE(walk(tree.path("does-not-exist"), {"*.*"}).empty());
+    tree.file("plain");
+    EXPECT_TRUE(walk(tree.path("plain"), {"*.*"}).empty());
+}
+
+// Builds a chain of `depth` directories named "d" with a sibling leaf at every level,
+// so that the walk comes back to levels whose descriptors it gave up.
+void MakeDeepTree(const std::string& root, int depth)
+{
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        if (level % 100 == 0) {
+            ASSERT_EQ(::mkdirat(fd, "leaf", 0755), 0);
+            const int leaf = ::openat(fd, "leaf", O_RDONLY | O_DIRECTORY);
+            ::close(::openat(leaf, "x.tmp", O_CREAT | O_WRONLY, 0644));
+            ::close(leaf);
+        }
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(::openat(fd, "bottom.tmp", O_CREAT | O_WRONLY, 0644));
+    ::close(fd);
+}
+
+TEST_F(JunkSearch, DeepTreesBeyondPathMaxAreWalkedWithoutExhaustingAnything)
+{
+    constexpr int kDepth = 3000;
+    MakeDeepTree(tree.root(), kDepth);
+
+    const Paths found = walk(tree.root(), {"*.tmp"});
+
+    ASSERT_EQ(found.size(), kDepth / 100 + 1u);
+    const auto bottom = std::find_if(found.begin(), found.end(), [](auto& p) { return EndsWith(p, "bottom.tmp"); });
+    ASSERT_NE(bottom, found.end());
+    EXPECT_EQ(bottom->size(), tree.root().size() + kDepth * 2 + std::string("/bottom.tmp").size());
+    EXPECT_GT(bottom->size(), 4096u);
+    for (const auto& p : found)
+        EXPECT_TRUE(EndsWith(p, "/leaf/x.tmp") || EndsWith(p, "/bottom.tmp")) << p;
+}
+
+} // namespace

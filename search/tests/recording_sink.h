@@ -1,0 +1,62 @@
+// A sink that records what a search reports, in order, and lets a test act at its
+// event points.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "search/search_sink.h"
+
+namespace searchtest {
+
+class RecordingSink : public search::SearchSink
+{
+public:
+    void setStatus(std::string_view text) override
+    {
+        status = text;
+        trace.push_back("status " + std::string(text));
+    }
+    void append(std::string_view path) override
+    {
+        paths.emplace_back(path);
+        trace.push_back("append " + std::string(path));
+    }
+    void clear() override
+    {
+        paths.clear();
+        trace.emplace_back("clear");
+    }
+    void processEvents() override
+    {
+        trace.emplace_back("events");
+        ++eventCount;
+        if (onEvents)
+            onEvents(eventCount);
+    }
+
+    std::string status;
+    std::vector<std::string> paths;
+    std::vector<std::string> trace;
+    int eventCount = 0;
+    std::function<void(int)> onEvents;
+};
+
+class Patterns : public search::PatternSource
+{
+public:
+    explicit Patterns(std::vector<std::string> initial)
+        : current(std::move(initial))
+    {
+    }
+    std::vector<std::string> activePatterns() override
+    {
+        ++asked;
+        return current;
+    }
+    std::vector<std::string> current;
+    int asked = 0;
+};
+
+} // namespace searchtest

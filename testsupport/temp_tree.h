@@ -1,0 +1,139 @@
+// Temporary directory trees for tests: made by real system calls, removed even when
+// they are deeper than PATH_MAX.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Removes everything below the directory `fd` refers to, one component at a time.
+inline void RemoveContents(int fd)
+{
+    DIR* dir = ::fdopendir(::dup(fd));
+    if (!dir)
+        return;
+    std::vector<std::pair<std::string, bool>> entries;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st{};
+        const bool isDir = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+        entries.emplace_back(name, isDir);
+    }
+    ::closedir(dir);
+    for (const auto& [name, isDir] : entries) {
+        if (isDir) {
+            ::fchmodat(fd, name.c_str(), 0755, 0);
+            const int child = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (child >= 0) {
+                RemoveContents(child);
+                ::close(child);
+            }
+            ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+        } else {
+            ::unlinkat(fd, name.c_str(), 0);
+        }
+    }
+}
+
+// A directory under $TMPDIR (or /tmp), world-readable so that tests may run a case
+// as an unprivileged user, removed with everything in it at the end.
+class TempTree
+{
+public:
+    TempTree()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vantrel-test-XXXXXX";
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        root_ = pattern;
+        ::chmod(root_.c_str(), 0755);
+    }
+    ~TempTree()
+    {
+        const int fd = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            RemoveContents(fd);
+            ::close(fd);
+        }
+        ::rmdir(root_.c_str());
+    }
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    const std::string& root() const { return root_; }
+    std::string path(const std::string& relative) const { return root_ + "/" + relative; }
+
+    // Creates a directory (and its parents) below the root.
+    std::string dir(const std::string& relative) const
+    {
+        std::string built = root_;
+        std::size_t start = 0;
+        while (start <= relative.size()) {
+            const auto slash = relative.find('/', start);
+            const auto part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            built += "/" + part;
+            ::mkdir(built.c_str(), 0755);
+            if (slash == std::string::npos)
+                break;
+            start = slash + 1;
+        }
+        return built;
+    }
+
+    // Creates a file with some content, its directory too.
+    std::string file(const std::string& relative, const std::string& content = "x") const
+    {
+        const auto slash = relative.rfind('/');
+        if (slash != std::string::npos)
+            dir(relative.substr(0, slash));
+        const std::string full = path(relative);
+        const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw std::runtime_error("cannot create " + full);
+        if (::write(fd, content.data(), content.size()) < 0) {
+            ::close(fd);
+            throw std::runtime_error("cannot write " + full);
+        }
+        ::close(fd);
+        return full;
+    }
+
+    std::string symlink(const std::string& target, const std::string& relative) const
+    {
+        const std::string full = path(relative);
+        if (::symlink(target.c_str(), full.c_str()) != 0)
+            throw std::runtime_error("cannot link " + full);
+        return full;
+    }
+
+private:
+    std::string root_;
+};
+
+// The names of a directory in the order the file system returns them.
+inline std::vector<std::string> DirectoryOrder(const std::string& path)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(path.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
+
+} // namespace testsupport
