@@ -1,0 +1,171 @@
+// vantrel-scan end to end over real temporary trees.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "host/host.h"
+#include "search/junk_search.h"
+#include "search/junk_types.h"
+#include "search/tests/recording_sink.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_tree.h"
+
+namespace {
+
+using testsupport::RunProgram;
+using testsupport::TempTree;
+
+testsupport::ProgramResult Scan(std::vector<std::string> args, std::vector<std::string> prefix = {})
+{
+    prefix.push_back(VANTREL_SCAN);
+    prefix.insert(prefix.end(), args.begin(), args.end());
+    return RunProgram(prefix);
+}
+
+std::string Lines(const std::vector<std::string>& paths, char end = '\n')
+{
+    std::string out;
+    for (const auto& p : paths)
+        out += p + end;
+    return out;
+}
+
+// What the search code lists for the same input, through the in-process sink.
+std::vector<std::string> InProcess(const std::vector<std::string>& roots, std::string_view masks,
+                                   const std::vector<bool>& ticks)
+{
+    searchtest::Patterns patterns(search::ActivePatterns(masks, ticks));
+    searchtest::RecordingSink sink;
+    search::StopRequested = false;
+    for (const auto& root : roots)
+        search::WalkDirectory(host::SystemHost(), root, patterns, sink);
+    return sink.paths;
+}
+
+TEST(VantrelScan, PrintsWhatTheSearchListsWithTheDefaultMasksAndTicks)
+{
+    TempTree tree;
+    for (const char* name : {"a.tmp", "b.~doc", "Thumbs.db", "x.bak", "x.log", "chklist", "keep.txt",
+                             "setup.ex$", "0.nch", "sub/~lock", "sub/deeper/core.dmp", ".hid/skip.tmp"})
+        tree.file(name);
+
+    const auto result = Scan({tree.root()});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, Lines(InProcess({tree.root()}, search::kDefaultMasks, search::DefaultTicks())));
+    // Default masks list a.tmp first, then the ticked rows list it again.
+    EXPECT_EQ(result.out.find(tree.path("a.tmp") + "\n"), 0u);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 9);
+}
+
+TEST(VantrelScan, MasksTypesAndSeveralDirectoriesAppendInTurn)
+{
+    TempTree tree;
+    tree.file("one/a.log");
+    tree.file("one/b.tmp");
+    tree.file("two/c.log");
+    tree.file("two/ d.bak");
+
+    EXPECT_EQ(Scan({"--masks", " *.log, *.bak ", "--types=", tree.path("one"), tree.path("two")}).out,
+              Lines({tree.path("one/a.log"), tree.path("two/c.log"), tree.path("two/ d.bak")}));
+    EXPECT_EQ(Scan({"--masks=", "--types", "1,14", tree.path("one")}).out,
+              Lines({tree.path("one/a.log"), tree.path("one/b.tmp")}));
+    EXPECT_EQ(Scan({"--masks", "", "--types", "", tree.path("one")}).out, "");
+}
+
+TEST(VantrelScan, PrintsExactBytesOfAwkwardNamesNulTerminatedWithDashZero)
+{
+    TempTree tree;
+    const std::vector<std::string> names = {"bad\xff\xfe.tmp", "new\nline.tmp", "-dash.tmp", "sp ace.tmp"};
+    for (const auto& name : names)
+        tree.file(name);
+    std::vector<std::string> expected = InProcess({tree.root()}, "*.tmp", {});
+
+    const auto result = Scan({"-0", "--types=", "--masks", "*.tmp", tree.root()});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, Lines(expected, '\0'));
+    for (const auto& name : names)
+        EXPECT_NE(result.out.find(tree.path(name) + '\0'), std::string::npos) << name;
+}
+
+TEST(VantrelScan, DirectoryNamesBeginningWithDashAfterDoubleDash)
+{
+    TempTree tree;
+    tree.file("-odd/x.tmp");
+    auto inTree = [&](const std::string& args) {
+        return RunProgram({"sh", "-c", "cd \"$1\" && exec \"$2\" --types= " + args, "sh", tree.root(), VANTREL_SCAN});
+    };
+
+    EXPECT_EQ(inTree("-- -odd").out, "-odd/x.tmp\n");
+    EXPECT_EQ(inTree("-odd").exitCode, 2);
+}
+
+TEST(VantrelScan, BadArgumentsExitTwoWithUsage)
+{
+    TempTree tree;
+    const std::vector<std::vector<std::string>> bad = {
+        {}, {"--all", tree.root()}, {"--types", "0", tree.root()}, {"--types", "28", tree.root()},
+        {"--types", "1,,2", tree.root()}, {"--types", "x", tree.root()}, {"--masks"}, {"--bogus", tree.root()},
+    };
+    for (const auto& args : bad) {
+        const auto result = Scan(args);
+        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("usage: vantrel-scan", 0), 0u);
+    }
+}
+
+TEST(VantrelScan, UnreadableDirectoriesAreSkippedAndTheirSiblingsWalked)
+{
+    TempTree tree;
+    tree.file("a/first.tmp");
+    tree.file("locked/hidden-from-us.tmp");
+    tree.file("z/last.tmp");
+    ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0), 0);
+
+    const auto result = Scan({"--types=", "--masks", "*.tmp", tree.root()}, testsupport::AsUnprivilegedUser());
+
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_NE(result.out.find("/a/first.tmp\n"), std::string::npos);
+    EXPECT_NE(result.out.find("/z/last.tmp\n"), std::string::npos);
+    EXPECT_EQ(result.out.find("hidden-from-us"), std::string::npos);
+}
+
+TEST(VantrelScan, MountPointsBelowTheRootAreNotEntered)
+{
+    TempTree tree;
+    tree.file("before.tmp");
+    tree.dir("mnt");
+    // A private mount namespace keeps the test's mount away from the rest of the system.
+    const std::vector<std::string> unshare = ::geteuid() == 0 ? std::vector<std::string>{"unshare", "-m"}
+                                                             : std::vector<std::string>{"unshare", "-rm"};
+    std::vector<std::string> args = unshare;
+    const std::string script = "mount -t tmpfs none \"$1/mnt\" && touch \"$1/mnt/inside.tmp\" && exec \"$2\" "
+                               "--types= --masks '*.tmp' \"$1\" \"$1/mnt\"";
+    args.insert(args.end(), {"sh", "-c", script, "sh", tree.root(), VANTREL_SCAN});
+
+    const auto result = RunProgram(args);
+
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // Walking the parent skips the mount; walking the mount itself lists it.
+    EXPECT_EQ(result.out, Lines({tree.path("before.tmp"), tree.path("mnt/inside.tmp")}));
+}
+
+TEST(VantrelScan, AllDrivesWalksFromTheRootFirst)
+{
+    auto drives = host::SystemHost().drives();
+    ASSERT_FALSE(drives.empty());
+    EXPECT_EQ(drives.front().root, "/");
+    for (const auto& drive : drives) {
+        struct stat st{};
+        EXPECT_EQ(::stat(drive.root.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode)) << drive.root;
+    }
+}
+
+} // namespace
