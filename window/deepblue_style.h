@@ -1,0 +1,6 @@
+// The DeepBlue look: a style sheet over the Fusion style.
+#pragma once
+
+class QApplication;
+
+void ApplyDeepBlueStyle(QApplication& application);

@@ -1,0 +1,118 @@
+#include "window/result_list_model.h"
+
+#include <algorithm>
+
+ResultListModel::ResultListModel(QObject* parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int ResultListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(shownRows_);
+}
+
+QVariant ResultListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || static_cast<std::size_t>(index.row()) >= shownRows_)
+        return {};
+    const auto row = static_cast<std::size_t>(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::ToolTipRole: {
+        const std::string_view bytes = path(row);
+        // Shown lossily; the stored bytes stay exact.
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    case Qt::CheckStateRole:
+        return entries_[row].ticked ? Qt::Checked : Qt::Unchecked;
+    default:
+        return {};
+    }
+}
+
+bool ResultListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::CheckStateRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= shownRows_)
+        return false;
+    entries_[static_cast<std::size_t>(index.row())].ticked = value.toInt() == Qt::Checked;
+    emit dataChanged(index, index, {Qt::CheckStateRole});
+    return true;
+}
+
+Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
+}
+
+void ResultListModel::store(std::string_view path, bool ticked)
+{
+    if (blocks_.empty() || blockSize_ - blockUsed_ < path.size()) {
+        blockSize_ = std::max(kBlockSize, path.size());
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
+        blockUsed_ = 0;
+    }
+    std::copy(path.begin(), path.end(), blocks_.back().get() + blockUsed_);
+    entries_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(blockUsed_),
+                        static_cast<std::uint32_t>(path.size()), ticked});
+    blockUsed_ += path.size();
+}
+
+void ResultListModel::release()
+{
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    blockSize_ = 0;
+    blockUsed_ = 0;
+    entries_.clear();
+    entries_.shrink_to_fit();
+    shownRows_ = 0;
+}
+
+void ResultListModel::append(std::string_view path) { store(path, false); }
+
+void ResultListModel::flush()
+{
+    if (shownRows_ == entries_.size())
+        return;
+    beginInsertRows(QModelIndex(), static_cast<int>(shownRows_), static_cast<int>(entries_.size() - 1));
+    shownRows_ = entries_.size();
+    endInsertRows();
+}
+
+void ResultListModel::clear()
+{
+    beginResetModel();
+    release();
+    endResetModel();
+}
+
+void ResultListModel::reset(const std::vector<Entry>& entries)
+{
+    beginResetModel();
+    release();
+    for (const auto& entry : entries)
+        store(entry.path, entry.ticked);
+    shownRows_ = entries_.size();
+    endResetModel();
+}
+
+void ResultListModel::setTicked(std::size_t row, bool ticked)
+{
+    entries_[row].ticked = ticked;
+    if (row < shownRows_) {
+        const QModelIndex at = index(static_cast<int>(row));
+        emit dataChanged(at, at, {Qt::CheckStateRole});
+    }
+}
+
+std::vector<ResultListModel::Entry> ResultListModel::snapshot() const
+{
+    std::vector<Entry> out;
+    out.reserve(entries_.size());
+    for (std::size_t row = 0; row < entries_.size(); ++row)
+        out.push_back({std::string(path(row)), entries_[row].ticked});
+    return out;
+}

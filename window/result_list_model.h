@@ -1,0 +1,71 @@
+// The result list: found paths as exact bytes with a tick each, in one compact
+// store, shown through a QListView. Rows arrive in batches.
+#pragma once
+
+#include <QAbstractListModel>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ResultListModel : public QAbstractListModel
+{
+    Q_OBJECT
+public:
+    struct Entry
+    {
+        std::string path;
+        bool ticked = false;
+    };
+
+    explicit ResultListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // Queues a path; it becomes a row at the next flush().
+    void append(std::string_view path);
+    // Inserts the queued paths as rows, in one batch.
+    void flush();
+    // Removes every row, queued ones too.
+    void clear();
+    // Replaces the content with `entries`, in order.
+    void reset(const std::vector<Entry>& entries);
+
+    std::size_t size() const { return entries_.size(); }  // rows and queued paths
+    std::string_view path(std::size_t row) const
+    {
+        const Stored& e = entries_[row];
+        return std::string_view(blocks_[e.block].get() + e.offset, e.length);
+    }
+    bool isTicked(std::size_t row) const { return entries_[row].ticked; }
+    void setTicked(std::size_t row, bool ticked);
+    // Every entry, as the list holds it now.
+    std::vector<Entry> snapshot() const;
+
+private:
+    // 16 bytes per entry; the path bytes live in fixed blocks, so growing the list
+    // never doubles a buffer and never moves what is stored.
+    struct Stored
+    {
+        std::uint32_t block;
+        std::uint32_t offset;
+        std::uint32_t length;
+        bool ticked;
+    };
+    static constexpr std::size_t kBlockSize = 1 << 20;
+
+    void store(std::string_view path, bool ticked);
+    void release();
+
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t blockUsed_ = kBlockSize;  // bytes used in the last block
+    std::size_t blockSize_ = 0;           // size of the last block
+    std::deque<Stored> entries_;
+    std::size_t shownRows_ = 0;
+};

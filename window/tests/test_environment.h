@@ -1,0 +1,52 @@
+// A process-wide sandbox for window tests: HOME, the XDG folders and the desktop
+// point into one temporary directory, so nothing real is touched.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <cstdlib>
+
+class TestEnvironment
+{
+public:
+    TestEnvironment()
+    {
+        dir_.setAutoRemove(true);
+        const QString root = dir_.path();
+        for (const char* sub : {"home", "config", "data", "cache", "runtime", "desktop"})
+            QDir(root).mkpath(QLatin1String(sub));
+        QFile::setPermissions(root + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                     | QFileDevice::ExeOwner);
+        set("HOME", root + QStringLiteral("/home"));
+        set("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
+        set("XDG_DATA_HOME", root + QStringLiteral("/data"));
+        set("XDG_CACHE_HOME", root + QStringLiteral("/cache"));
+        set("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
+        QFile dirs(root + QStringLiteral("/config/user-dirs.dirs"));
+        if (dirs.open(QIODevice::WriteOnly)) {
+            QTextStream(&dirs) << "XDG_DESKTOP_DIR=\"" << root << "/desktop\"\n";
+        }
+        set("LC_ALL", QString());
+        set("LC_MESSAGES", QString());
+        set("LANG", QStringLiteral("C"));
+    }
+
+    QString path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+    QString desktop() const { return path(QStringLiteral("desktop")); }
+    QString hive() const { return path(QStringLiteral("config/vantrel/machine.reg")); }
+
+    static void set(const char* name, const QString& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value.toUtf8());
+    }
+
+private:
+    QTemporaryDir dir_;
+};

@@ -1,0 +1,45 @@
+// The real Linux host with the test's own drives and, where a test asks, its own
+// strings and a failing operation.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "host/error.h"
+#include "host/linux/linux_host.h"
+
+class TestHost : public host::linux_host::LinuxHost
+{
+public:
+    std::vector<host::Drive> drives() override
+    {
+        if (!testDrives.empty())
+            return testDrives;
+        return LinuxHost::drives();
+    }
+    std::string loadString(int id) override
+    {
+        const auto it = strings.find(id);
+        return it != strings.end() ? it->second : LinuxHost::loadString(id);
+    }
+    std::unique_ptr<host::DirectoryTree> newDirectoryTree() override
+    {
+        if (failTrees)
+            throw host::Error("The device is not ready");
+        return LinuxHost::newDirectoryTree();
+    }
+    std::string modulePath() override { return module.empty() ? LinuxHost::modulePath() : module; }
+    void startBatch(const std::string& path) override
+    {
+        startedBatches.push_back(path);
+        if (runBatches)
+            LinuxHost::startBatch(path);
+    }
+
+    std::vector<host::Drive> testDrives;
+    std::map<int, std::string> strings;
+    bool failTrees = false;
+    std::string module;
+    std::vector<std::string> startedBatches;
+    bool runBatches = false;
+};

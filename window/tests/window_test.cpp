@@ -1,0 +1,289 @@
+// The main window driven offscreen: start state, drives and directories, Search,
+// Search All, Stop, nesting, and errors in the status line.
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "search/junk_search.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_tree.h"
+#include "window/UVantrel.h"
+#include "window/directory_list.h"
+#include "window/event_pump.h"
+#include "window/result_list_model.h"
+#include "window/tests/test_host.h"
+#include "window/tests/window_test_main.h"
+
+using testsupport::TempTree;
+
+namespace {
+
+std::vector<std::string> Listed(const TFVantrel& window)
+{
+    std::vector<std::string> out;
+    for (std::size_t row = 0; row < window.results()->size(); ++row)
+        out.emplace_back(window.results()->path(row));
+    return out;
+}
+
+std::vector<std::string> ScanLines(const std::vector<std::string>& args)
+{
+    std::vector<std::string> command{VANTREL_SCAN, "-0"};
+    command.insert(command.end(), args.begin(), args.end());
+    const auto result = testsupport::RunProgram(command);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = result.out.find('\0', start)) != std::string::npos; start = end + 1)
+        lines.push_back(result.out.substr(start, end - start));
+    return lines;
+}
+
+bool AnyDialogShown()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && qobject_cast<QDialog*>(widget))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class WindowTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit WindowTest(TestEnvironment& environment)
+        : environment_(environment)
+    {
+    }
+
+private slots:
+    void init()
+    {
+        EventPump::setIntervalMs(0);
+        search::StopRequested = false;
+        QFile::remove(environment_.hive());
+    }
+
+    void startState()
+    {
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QCOMPARE(window.windowTitle(), QStringLiteral("Vantrel2.4"));
+        QCOMPARE(window.suiButton2->text(), QStringLiteral("Search"));
+        QCOMPARE(window.eFileType->text(), QStringLiteral("*.tmp,*.~*"));
+        QCOMPARE(window.results()->size(), 1u);
+        QCOMPARE(window.results()->path(0), std::string_view());
+        QCOMPARE(window.suiCheckListBox1->model()->rowCount(), 1);
+        QCOMPARE(window.StatusBar1->currentMessage(), QString());
+        QCOMPARE(window.cbFileTypeList->count(), 27);
+        for (int row = 0; row < 27; ++row)
+            QCOMPARE(window.cbFileTypeList->item(row)->checkState() == Qt::Checked, row != 0 && row != 3);
+        QVERIFY(!window.Timer1->isActive());
+        QCOMPARE(window.Timer1->interval(), 120000);
+        QVERIFY(window.MBat->isHidden() && window.suiCheckListBox2->isHidden() && window.suiButton7->isHidden());
+        QVERIFY(window.asp->isHidden() && window.htm->isHidden() && window.suiScrollBar1->isHidden());
+        QCOMPARE(window.suiButton6->geometry(), QRect(640, 13, 97, 27));
+        QCOMPARE(window.suiImagePanel2->height(), 70);
+        QCOMPARE(window.minimumSize(), QSize(130, 50));
+        QCOMPARE(window.DriveComboBox1->itemData(0).toByteArray(), QByteArray("/"));
+    }
+
+    void driveChangeMovesTheDirectoryListWithoutSearching()
+    {
+        TempTree tree;
+        tree.dir("c/sub");
+        tree.dir("d/other");
+        TestHost host;
+        host.testDrives = {{tree.path("c"), "C"}, {tree.path("d"), "D"}};
+        TFVantrel window(host);
+        const auto before = Listed(window);
+
+        window.DriveComboBox1->setCurrentIndex(1);
+
+        QCOMPARE(window.DirectoryListBox1->directory(), tree.path("d"));
+        QVERIFY(!window.DirectoryListBox1->findItems(QStringLiteral("other"), Qt::MatchEndsWith).isEmpty());
+        QCOMPARE(Listed(window), before);
+        QCOMPARE(window.StatusBar1->currentMessage(), QString());
+    }
+
+    void searchListsExactlyWhatTheScannerLists()
+    {
+        TempTree tree;
+        for (const char* name : {"a.tmp", "b.~x", "c.log", "Thumbs.db", "s/d.TMP", "s/.e.tmp", ".h/f.tmp",
+                                 "bad\xff.tmp", "new\nline.tmp", "s/t/0.nch"})
+            tree.file(name);
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        // Highlighting another row does not change what Search walks.
+        window.DirectoryListBox1->setCurrentRow(0);
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        const auto expected = ScanLines({tree.root()});
+        QCOMPARE(Listed(window), expected);
+        QCOMPARE(window.suiCheckListBox1->model()->rowCount(), static_cast<int>(expected.size()));
+        QVERIFY(!window.StatusBar1->currentMessage().isEmpty());
+        for (std::size_t row = 0; row < window.results()->size(); ++row)
+            QVERIFY(!window.results()->isTicked(row));
+    }
+
+    void enterOpensTheHighlightedDirectory()
+    {
+        TempTree tree;
+        tree.file("inner/x.tmp");
+        tree.file("y.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        const auto rows = window.DirectoryListBox1->findItems(QStringLiteral("inner"), Qt::MatchEndsWith);
+        QCOMPARE(rows.size(), 1);
+        window.DirectoryListBox1->setCurrentItem(rows.front());
+
+        QTest::keyClick(window.DirectoryListBox1, Qt::Key_Return);
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        QCOMPARE(window.DirectoryListBox1->directory(), tree.path("inner"));
+        QCOMPARE(Listed(window), ScanLines({tree.path("inner")}));
+    }
+
+    void searchAllWalksEveryDriveRowInTurn()
+    {
+        TempTree tree;
+        tree.file("c/one.tmp");
+        tree.file("d/sub/two.tmp");
+        tree.file("e/three.tmp");
+        TestHost host;
+        host.testDrives = {{tree.path("c"), "C"}, {tree.path("gone"), "X"}, {tree.path("d"), "D"},
+                           {tree.path("e"), "E"}};
+        TFVantrel window(host);
+
+        QTest::mouseClick(window.suiButton4, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), ScanLines({tree.path("c"), tree.path("d"), tree.path("e")}));
+    }
+
+    void stopEndsASearchInTheMiddle()
+    {
+        TempTree tree;
+        for (int i = 0; i < 20; ++i)
+            tree.file("f" + std::to_string(i) + ".tmp");
+        tree.file("sub/late.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        // Stop arrives at the first point where events run.
+        QTimer::singleShot(0, &window, [&] { QTest::mouseClick(window.suiButton3, Qt::LeftButton); });
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        QVERIFY(search::StopRequested);
+        // The default patterns each list at most their first match; no subdirectory.
+        QVERIFY(window.results()->size() <= 2);
+        for (const auto& path : Listed(window))
+            QVERIFY(path.find("/sub/") == std::string::npos);
+    }
+
+    void aSearchNestedInASearchRunsToItsEndFirst()
+    {
+        TempTree tree;
+        tree.file("outer/a.tmp");
+        tree.file("outer/deep/b.tmp");
+        tree.file("inner/x.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.path("outer"));
+        QTimer::singleShot(0, &window, [&] {
+            window.DirectoryListBox1->openDirectory(tree.path("inner"));
+            QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        });
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        auto expected = ScanLines({tree.path("inner")});
+        const auto outer = ScanLines({tree.path("outer")});
+        expected.insert(expected.end(), outer.begin(), outer.end());
+        QCOMPARE(Listed(window), expected);
+    }
+
+    void ticksAndMasksAreReadAfreshForEveryDirectory()
+    {
+        TempTree tree;
+        tree.file("a.tmp");
+        tree.file("a.log");
+        tree.file("sub/b.tmp");
+        tree.file("sub/b.log");
+        TestHost host;
+        TFVantrel window(host);
+        window.eFileType->clear();
+        for (int row = 0; row < window.cbFileTypeList->count(); ++row)
+            window.cbFileTypeList->item(row)->setCheckState(row == 13 ? Qt::Checked : Qt::Unchecked);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QTimer::singleShot(0, &window, [&] {
+            window.cbFileTypeList->item(13)->setCheckState(Qt::Unchecked);
+            window.eFileType->setText(QStringLiteral("*.log"));
+        });
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), (std::vector<std::string>{tree.path("a.tmp"), tree.path("sub/b.log")}));
+    }
+
+    void anExceptionInAHandlerEndsInTheStatusLineWithoutADialog()
+    {
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        host.failTrees = true;
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        QCOMPARE(window.StatusBar1->currentMessage(), QStringLiteral("The device is not ready"));
+        QVERIFY(!AnyDialogShown());
+        // The window goes on working.
+        host.failTrees = false;
+        QTest::mouseClick(window.suiButton3, Qt::LeftButton);
+        QVERIFY(search::StopRequested);
+    }
+
+    void rightClickAnywhereShowsTheLanguageMenu()
+    {
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget* target = window.suiCheckListBox1->viewport();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+
+        QApplication::sendEvent(target, &event);
+
+        QVERIFY(window.PopupMenu1->isVisible());
+        QCOMPARE(window.PopupMenu1->actions().size(), 4);
+        QCOMPARE(window.N3->text(), QStringLiteral("日本語"));
+        window.PopupMenu1->hide();
+    }
+
+private:
+    TestEnvironment& environment_;
+};
+
+VANTREL_WINDOW_TEST_MAIN(WindowTest)
+
+#include "window_test.moc"

@@ -1,0 +1,47 @@
+#include "window/window_search.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStatusBar>
+
+#include "search/junk_types.h"
+#include "window/UVantrel.h"
+#include "window/result_list_model.h"
+
+WindowSearch::WindowSearch(TFVantrel& window)
+    : window_(window)
+    , pump_([this] { showProgress(); })
+{
+}
+
+// The list and the status line show where the search stands when it returns.
+WindowSearch::~WindowSearch() { showProgress(); }
+
+void WindowSearch::showProgress()
+{
+    window_.results()->flush();
+    if (statusChanged_) {
+        window_.StatusBar1->showMessage(QString::fromUtf8(status_.data(), static_cast<qsizetype>(status_.size())));
+        statusChanged_ = false;
+    }
+}
+
+void WindowSearch::setStatus(std::string_view text)
+{
+    status_.assign(text);
+    statusChanged_ = true;
+}
+
+void WindowSearch::append(std::string_view path) { window_.results()->append(path); }
+
+void WindowSearch::clear() { window_.results()->clear(); }
+
+void WindowSearch::processEvents() { pump_.pump(); }
+
+std::vector<std::string> WindowSearch::activePatterns()
+{
+    std::vector<bool> ticks;
+    for (int row = 0; row < window_.cbFileTypeList->count(); ++row)
+        ticks.push_back(window_.cbFileTypeList->item(row)->checkState() == Qt::Checked);
+    return search::ActivePatterns(window_.eFileType->text().toStdString(), ticks);
+}
