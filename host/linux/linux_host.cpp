@@ -1,6 +1,7 @@
 #include "host/linux/linux_host.h"
 
 #include <QFile>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -29,6 +30,11 @@ bool LinuxHost::deleteFile(const std::string& path)
 
 bool LinuxHost::recycle(const std::string& path)
 {
+    // Only files are recycled: a listed path that has since become a directory is not
+    // what the user saw, and its whole tree would go with it.
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
     // Qt names files by UTF-8 text: a name that does not survive the round trip
     // would name another file, so it is not handed over.
     const QString name = QFile::decodeName(QByteArray::fromStdString(path));

@@ -1,0 +1,311 @@
+// Delete, Delete All and Clear System on the real window, deleting real files in
+// temporary trees. Runs as an unprivileged user, so that permissions hold.
+#include <QDir>
+#include <QDirIterator>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "search/junk_search.h"
+#include "testsupport/temp_tree.h"
+#include "window/UVantrel.h"
+#include "window/directory_list.h"
+#include "window/event_pump.h"
+#include "window/result_list_model.h"
+#include "window/tests/test_host.h"
+#include "window/tests/window_test_main.h"
+
+using testsupport::TempTree;
+
+namespace {
+
+using Paths = std::vector<std::string>;
+
+Paths Listed(const TFVantrel& window)
+{
+    Paths out;
+    for (std::size_t row = 0; row < window.results()->size(); ++row)
+        out.emplace_back(window.results()->path(row));
+    return out;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Fills the result list as a search would, with the given rows ticked.
+void List(TFVantrel& window, const Paths& paths, const std::vector<int>& ticked = {})
+{
+    std::vector<ResultListModel::Entry> entries;
+    for (const auto& path : paths)
+        entries.push_back({path, false});
+    for (int row : ticked)
+        entries[static_cast<std::size_t>(row)].ticked = true;
+    window.results()->reset(entries);
+}
+
+QString Message(const std::string& path, const char* word)
+{
+    return QStringLiteral("Del") + QString::fromStdString(path) + QLatin1String(word);
+}
+
+// A host whose DeleteFileA refuses, as it does for read-only files on Windows.
+class RefusingHost : public TestHost
+{
+public:
+    bool deleteFile(const std::string&) override { return false; }
+};
+
+} // namespace
+
+class CleanupWindowTest : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CleanupWindowTest(TestEnvironment& environment)
+        : env_(environment)
+    {
+    }
+
+private slots:
+    void init()
+    {
+        EventPump::setIntervalMs(0);
+        search::StopRequested = false;
+        QDir(env_.path(QStringLiteral("data/Trash"))).removeRecursively();
+    }
+
+    void deleteWithNothingTickedKeepsEverythingAndSaysNothing()
+    {
+        TempTree tree;
+        const Paths files = {tree.file("a.tmp"), tree.file("b.tmp")};
+        TestHost host;
+        TFVantrel window(host);
+        List(window, files);
+        window.StatusBar1->showMessage(QStringLiteral("before"));
+
+        QTest::mouseClick(window.suiButton5, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), files);
+        QVERIFY(Exists(files[0]) && Exists(files[1]));
+        QCOMPARE(window.StatusBar1->currentMessage(), QStringLiteral("before"));
+        QCOMPARE(window.keepList()->size(), 0u);
+    }
+
+    void deleteRemovesTheTickedEntriesAndKeepsTheRestUntickedInOrder()
+    {
+        TempTree tree;
+        const Paths files = {tree.file("a.tmp"), tree.file("b.tmp"), tree.file("c.tmp"), tree.file("d.tmp")};
+        TestHost host;
+        TFVantrel window(host);
+        List(window, files, {1, 3});
+
+        QTest::mouseClick(window.suiButton5, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), (Paths{files[0], files[2]}));
+        QVERIFY(!window.results()->isTicked(0) && !window.results()->isTicked(1));
+        QVERIFY(Exists(files[0]) && !Exists(files[1]) && Exists(files[2]) && !Exists(files[3]));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(files[3], "OK"));
+    }
+
+    void deleteAllRemovesEveryEntryWithItsButtonDisabledMeanwhile()
+    {
+        TempTree tree;
+        const Paths files = {tree.file("a.tmp"), tree.file("odd\xff name.tmp"), tree.file("new\nline.tmp")};
+        TestHost host;
+        TFVantrel window(host);
+        List(window, files, {0});
+        bool disabledDuringPass = false;
+        QTimer::singleShot(0, &window, [&] { disabledDuringPass = !window.suiButton1->isEnabled(); });
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QVERIFY(disabledDuringPass);
+        QVERIFY(window.suiButton1->isEnabled());
+        QCOMPARE(Listed(window), Paths{});
+        for (const auto& file : files)
+            QVERIFY(!Exists(file));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(files[2], "OK"));
+    }
+
+    void aFileThatResistsStaysListedWithTheFailureMessage()
+    {
+        TempTree tree;
+        const std::string stuck = tree.file("locked/stuck.tmp");
+        const std::string loose = tree.file("loose.tmp");
+        ::chmod(tree.path("locked").c_str(), 0555);
+        TestHost host;
+        TFVantrel window(host);
+        List(window, {stuck, loose});
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QVERIFY2(::geteuid() != 0, "this case needs an unprivileged user");
+        QCOMPARE(Listed(window), Paths{stuck});
+        QVERIFY(Exists(stuck) && !Exists(loose));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(loose, "OK"));
+
+        List(window, {stuck}, {0});
+        QTest::mouseClick(window.suiButton5, Qt::LeftButton);
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(stuck, "Defeated"));
+        QCOMPARE(Listed(window), Paths{stuck});
+        QVERIFY(!window.results()->isTicked(0));
+        ::chmod(tree.path("locked").c_str(), 0755);
+    }
+
+    void aRefusedFileGoesToTheTrashWithoutAMessage()
+    {
+        TempTree tree;
+        const std::string file = tree.file("refused.tmp", "content");
+        RefusingHost host;
+        TFVantrel window(host);
+        List(window, {file});
+        window.StatusBar1->showMessage(QStringLiteral("before"));
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), Paths{});
+        QVERIFY(!Exists(file));
+        QCOMPARE(window.StatusBar1->currentMessage(), QStringLiteral("before"));
+        QVERIFY(QFile::exists(env_.path(QStringLiteral("data/Trash/files/refused.tmp"))));
+        QVERIFY(QFile::exists(env_.path(QStringLiteral("data/Trash/info/refused.tmp.trashinfo"))));
+    }
+
+    void aListedSymbolicLinkIsRemovedAndItsTargetKept()
+    {
+        TempTree tree;
+        const std::string precious = tree.file("precious/keep.doc", "valuable");
+        const std::string link = tree.symlink(precious, "link.tmp");
+        const std::string dirLink = tree.symlink(tree.path("precious"), "dir.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        List(window, {link, dirLink});
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QVERIFY(!Exists(link) && !Exists(dirLink));
+        QVERIFY(Exists(precious));
+        QCOMPARE(Listed(window), Paths{});
+    }
+
+    void vanishedFilesAndDirectoriesAreNeverRemovedInsteadOfThem()
+    {
+        TempTree tree;
+        const std::string gone = tree.path("gone.tmp");
+        const std::string nowADirectory = tree.dir("became-a-dir.tmp");
+        tree.file("became-a-dir.tmp/inside.doc");
+        TestHost host;
+        TFVantrel window(host);
+        List(window, {gone, nowADirectory});
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), (Paths{gone, nowADirectory}));
+        QVERIFY(Exists(tree.path("became-a-dir.tmp/inside.doc")));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(nowADirectory, "Defeated"));
+    }
+
+    void aPassDeletesOnlyWhatTheUserSawWhenItStarted()
+    {
+        TempTree tree;
+        const Paths listed = {tree.file("one.tmp"), tree.file("two.tmp"), tree.file("three.tmp")};
+        const std::string other = tree.file("other/unseen.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.path("other"));
+        List(window, listed, {0});
+        bool searchEnabled = true;
+        QTimer::singleShot(0, &window, [&] {
+            searchEnabled = window.suiButton2->isEnabled() || window.suiButton5->isEnabled();
+            // Neither a search nor a tick made during the pass changes what it deletes.
+            window.suiButton2Click();
+            window.suiButton4Click();
+            window.suiButton1Click();
+            window.results()->setTicked(2, true);
+        });
+
+        QTest::mouseClick(window.suiButton5, Qt::LeftButton);
+
+        QVERIFY(!searchEnabled);
+        QVERIFY(!Exists(listed[0]) && Exists(listed[1]) && Exists(listed[2]) && Exists(other));
+        QCOMPARE(Listed(window), (Paths{listed[1], listed[2]}));
+        QVERIFY(window.suiButton2->isEnabled() && window.suiButton5->isEnabled() && window.suiButton1->isEnabled());
+        QVERIFY(!window.deleting());
+    }
+
+    void clearSystemWritesTheBatchStartsItAndCoolsDown()
+    {
+        TempTree tree;
+        TestHost host;
+        host.module = tree.path("vantrel");
+        TFVantrel window(host);
+        search::StopRequested = true;
+
+        QTest::mouseClick(window.suiButton6, Qt::LeftButton);
+
+        QVERIFY(!search::StopRequested);
+        QVERIFY(!window.suiButton6->isEnabled());
+        QVERIFY(window.Timer1->isActive());
+        QCOMPARE(window.Timer1->interval(), 120000);
+        QCOMPARE(host.startedBatches, Paths{tree.path("Del.bat")});
+        QFile batch(QString::fromStdString(tree.path("Del.bat")));
+        QVERIFY(batch.open(QIODevice::ReadOnly));
+        const QByteArray expected =
+            "del /f /s /q %systemdrive%\\*.tmp \r\n"
+            "del /f /s /q %systemdrive%\\*._mp \r\n"
+            "del /f /s /q %systemdrive%\\*.log \r\n"
+            "del /f /s /q %systemdrive%\\*.gid \r\n"
+            "del /f /s /q %systemdrive%\\*.chk \r\n"
+            "del /f /s /q %systemdrive%\\*.old \r\n"
+            "del /f /s /q %systemdrive%\\recycled\\*.* \r\n"
+            "del /f /s /q %windir%\\*.bak \r\n"
+            "del /f /s /q %windir%\\prefetch\\*.* \r\n"
+            "rd /s /q %windir%\\temp & md %windir%\\temp \r\n"
+            "del /f /q %userprofile%\\cookies\\*.* \r\n"
+            "del /f /q %userprofile%\\recent\\*.* \r\n"
+            "del /f /s /q \"%userprofile%\\Local Settings\\Temporary Internet Files\\*.*\" \r\n"
+            "del /f /s /q \"%userprofile%\\Local Settings\\Temp\\*.*\" \r\n"
+            "del /f /s /q \"%userprofile%\\recent\\*.*\" \r\n";
+        QCOMPARE(batch.readAll(), expected);
+
+        // The first tick of the timer ends the cool-down (brought forward here).
+        window.Timer1->start(10);
+        QTRY_VERIFY(window.suiButton6->isEnabled());
+        QVERIFY(!window.Timer1->isActive());
+    }
+
+    void aProgramFolderThatCannotBeWrittenEndsClearSystemWithItsMessage()
+    {
+        TempTree tree;
+        tree.dir("readonly");
+        ::chmod(tree.path("readonly").c_str(), 0555);
+        TestHost host;
+        host.module = tree.path("readonly/vantrel");
+        TFVantrel window(host);
+
+        QTest::mouseClick(window.suiButton6, Qt::LeftButton);
+
+        QCOMPARE(window.StatusBar1->currentMessage(),
+                 QStringLiteral("Cannot create file \"%1\". Permission denied")
+                     .arg(QString::fromStdString(tree.path("readonly/Del.bat"))));
+        QVERIFY(host.startedBatches.empty());
+        QVERIFY(!window.suiButton6->isEnabled());
+        QVERIFY(window.Timer1->isActive());
+        ::chmod(tree.path("readonly").c_str(), 0755);
+    }
+
+private:
+    TestEnvironment& env_;
+};
+
+VANTREL_WINDOW_TEST_MAIN(CleanupWindowTest)
+
+#include "cleanup_window_test.moc"
