@@ -8,14 +8,13 @@
 namespace {
 
 // Hides the scroll bars of the document and its body; gives an error text or "".
-const QString kHideScrollBars = QStringLiteral(
-    "(function(){try{"
-    "var b=document.body;"
-    "b.setAttribute('scroll','no');"
-    "b.style.overflow='hidden';"
-    "document.documentElement.style.overflow='hidden';"
-    "return '';"
-    "}catch(e){return String(e&&e.message||e);}})()");
+const QString kHideScrollBars = QStringLiteral("(function(){try{"
+                                               "var b=document.body;"
+                                               "b.setAttribute('scroll','no');"
+                                               "b.style.overflow='hidden';"
+                                               "document.documentElement.style.overflow='hidden';"
+                                               "return '';"
+                                               "}catch(e){return String(e&&e.message||e);}})()");
 
 } // namespace
 
@@ -40,7 +39,10 @@ ProductPage::ProductPage(QWidget* parent)
     });
 }
 
-void ProductPage::navigate(const QString& address) { load(QUrl(address)); }
+void ProductPage::navigate(const QString& address)
+{
+    load(QUrl(address));
+}
 
 void ProductPage::WebBrowser2DocumentComplete()
 {

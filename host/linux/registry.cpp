@@ -1,12 +1,212 @@
+// HKEY_LOCAL_MACHINE as a hive file in the user's configuration folder.
+#include <QFile>
+#include <QStandardPaths>
+#include <fcntl.h>
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <utility>
+
 #include "host/linux/linux_host.h"
+#include "host/linux/registry_hive.h"
 
 namespace host::linux_host {
+namespace {
 
-std::optional<RegistryValue> LinuxHost::readMachineValue(std::string_view, std::string_view)
+constexpr std::string_view kFontKey
+    = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
+constexpr std::string_view kFontValue = "FontPackage";
+constexpr mode_t kNewHiveMode = 0600;
+
+struct OpenHive
 {
-    return std::nullopt;
+    std::filesystem::path path;
+    RegistryHive hive;
+    mode_t mode = kNewHiveMode;
+};
+
+std::filesystem::path HivePath()
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (config.isEmpty())
+        return {};
+    return std::filesystem::path(QFile::encodeName(config).toStdString()) / "vantrel" / "machine.reg";
 }
 
-bool LinuxHost::writeMachineString(std::string_view, std::string_view, std::string_view) { return false; }
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
+    }
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        const ssize_t written = ::write(fd, data.data(), data.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Replaces the file in one step: a reader sees the old hive or the new one, never a part.
+bool SaveAtomically(const std::filesystem::path& path, std::string_view text, mode_t mode)
+{
+    std::string temporary = (path.parent_path() / ".machine.reg.XXXXXX").string();
+    Descriptor fd(::mkstemp(temporary.data()));
+    if (fd.get() < 0)
+        return false;
+    const bool written = WriteAll(fd.get(), text) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    const bool closed = ::close(fd.release()) == 0;
+    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Reads the file, refusing anything beyond the size a hive may have.
+std::optional<std::string> ReadHiveFile(int fd)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || static_cast<std::uintmax_t>(st.st_size) > RegistryHive::kMaxFileSize)
+        return std::nullopt;
+    std::string text;
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+        if (text.size() > RegistryHive::kMaxFileSize)
+            return std::nullopt;
+    }
+}
+
+// Opens the hive as RegCreateKeyEx opens a key with full access: only when the hive can be
+// written, creating the folder, the file and (when asked) the key. A hive that cannot be parsed
+// does not open, so it is never overwritten.
+std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
+{
+    OpenHive open;
+    open.path = HivePath();
+    if (open.path.empty())
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::create_directories(open.path.parent_path(), error);
+    if (error)
+        return std::nullopt;
+    // A link to a hive elsewhere is followed, so the rename replaces the hive and not the link.
+    if (std::filesystem::is_symlink(open.path, error)) {
+        open.path = std::filesystem::canonical(open.path, error);
+        if (error)
+            return std::nullopt;
+    }
+    if (::access(open.path.parent_path().c_str(), W_OK | X_OK) != 0)
+        return std::nullopt;
+
+    Descriptor fd(::open(open.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    bool exists = fd.get() >= 0;
+    if (!exists && errno != ENOENT)
+        return std::nullopt;
+    if (exists) {
+        struct stat st
+        {
+        };
+        if (::access(open.path.c_str(), W_OK) != 0 || ::fstat(fd.get(), &st) != 0)
+            return std::nullopt;
+        open.mode = st.st_mode & 07777;
+        const auto text = ReadHiveFile(fd.get());
+        if (!text)
+            return std::nullopt;
+        auto hive = RegistryHive::Parse(*text);
+        if (!hive)
+            return std::nullopt;
+        open.hive = std::move(*hive);
+    }
+
+    if (createKey && (!exists || !open.hive.hasKey(keyPath))) {
+        if (!open.hive.createKey(keyPath) || !SaveAtomically(open.path, open.hive.text(), open.mode))
+            return std::nullopt;
+    }
+    return open;
+}
+
+// The family fontconfig chooses for simplified Chinese, when it has one that covers it.
+std::optional<std::string> EastAsianFontFamily()
+{
+    using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
+    PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn")), &FcPatternDestroy);
+    if (!pattern || !FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern))
+        return std::nullopt;
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
+    if (!match || result != FcResultMatch)
+        return std::nullopt;
+    // The best match may be a font without Chinese glyphs at all; that is no answer.
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch
+        || FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangDifferentLang)
+        return std::nullopt;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(family));
+}
+
+} // namespace
+
+std::optional<RegistryValue> LinuxHost::readMachineValue(std::string_view keyPath, std::string_view valueName)
+{
+    const auto open = OpenForWriting(keyPath, true);
+    if (!open)
+        return std::nullopt;
+    auto value = open->hive.value(keyPath, valueName);
+    if (!value && SameRegistryName(NormalizeKeyPath(keyPath), kFontKey)
+        && SameRegistryName(valueName, kFontValue)) {
+        if (auto family = EastAsianFontFamily())
+            value = RegistryValue{RegistryValue::Type::String, std::move(*family)};
+    }
+    return value;
+}
+
+bool LinuxHost::writeMachineString(
+    std::string_view keyPath, std::string_view valueName, std::string_view text)
+{
+    auto open = OpenForWriting(keyPath, false);
+    return open && open->hive.setString(keyPath, valueName, text)
+        && SaveAtomically(open->path, open->hive.text(), open->mode);
+}
 
 } // namespace host::linux_host

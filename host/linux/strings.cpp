@@ -1,7 +1,12 @@
+// String resources: the tables compiled into the program.
 #include "host/linux/linux_host.h"
+#include "locale/resources.h"
 
 namespace host::linux_host {
 
-std::string LinuxHost::loadString(int) { return {}; }
+std::string LinuxHost::loadString(int id)
+{
+    return std::string(resources::FindString(id));
+}
 
 } // namespace host::linux_host

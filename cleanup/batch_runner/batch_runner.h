@@ -1,0 +1,25 @@
+// Runs a batch of del, rd and md lines on Linux with cmd's meaning, in its safe form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "cleanup/batch_runner/batch_variables.h"
+
+namespace cleanup::batch {
+
+// Runs one line: every command on it, or none when a variable it names has no
+// value or a path it names is not a safe absolute path.
+void RunBatchLine(std::string_view line, const BatchVariables& variables);
+
+// Runs the lines of `text`, ended by CR LF or LF, one after the other.
+void RunBatchText(std::string_view text, const BatchVariables& variables);
+
+// Runs the batch file at `path`; false when it cannot be read.
+bool RunBatchFile(const std::string& path, const BatchVariables& variables);
+
+// The program: runs the file named by the first argument with the process's
+// variables. Always returns 0 and prints nothing.
+int RunnerMain(int argc, char** argv) noexcept;
+
+} // namespace cleanup::batch

@@ -1,0 +1,41 @@
+// The system-junk batch: its fixed text, where it is written and how.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+
+namespace cleanup {
+
+// The lines of MBat, each with its trailing space.
+inline constexpr std::array<std::string_view, 15> kBatchLines = {
+    R"(del /f /s /q %systemdrive%\*.tmp )",
+    R"(del /f /s /q %systemdrive%\*._mp )",
+    R"(del /f /s /q %systemdrive%\*.log )",
+    R"(del /f /s /q %systemdrive%\*.gid )",
+    R"(del /f /s /q %systemdrive%\*.chk )",
+    R"(del /f /s /q %systemdrive%\*.old )",
+    R"(del /f /s /q %systemdrive%\recycled\*.* )",
+    R"(del /f /s /q %windir%\*.bak )",
+    R"(del /f /s /q %windir%\prefetch\*.* )",
+    R"(rd /s /q %windir%\temp & md %windir%\temp )",
+    R"(del /f /q %userprofile%\cookies\*.* )",
+    R"(del /f /q %userprofile%\recent\*.* )",
+    R"(del /f /s /q "%userprofile%\Local Settings\Temporary Internet Files\*.*" )",
+    R"(del /f /s /q "%userprofile%\Local Settings\Temp\*.*" )",
+    R"(del /f /s /q "%userprofile%\recent\*.*" )",
+};
+
+inline constexpr std::string_view kBatchFileName = "Del.bat";
+
+// Writes each line followed by CR LF, replacing any earlier file. Throws host::Error
+// with the stream's message when the file cannot be created or written.
+void WriteBatchFile(const std::string& path, const std::vector<std::string>& lines);
+
+// "Del.bat" in the directory of the running program.
+std::string BatchPath(host::Host& host);
+
+} // namespace cleanup

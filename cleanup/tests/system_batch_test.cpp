@@ -1,0 +1,129 @@
+// The batch file: its exact bytes, where it goes, and the message when it cannot be written.
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "cleanup/system_batch.h"
+#include "host/error.h"
+#include "host/linux/linux_host.h"
+#include "testsupport/run_program.h"
+#include "testsupport/temp_tree.h"
+
+namespace {
+
+using testsupport::ReadWholeFile;
+using testsupport::TempTree;
+
+std::vector<std::string> RealLines()
+{
+    return {cleanup::kBatchLines.begin(), cleanup::kBatchLines.end()};
+}
+
+TEST(SystemBatch, WritesTheFifteenLinesEachEndedByCrLfReplacingAnEarlierFile)
+{
+    const std::string expected
+        = "del /f /s /q %systemdrive%\\*.tmp \r\n"
+          "del /f /s /q %systemdrive%\\*._mp \r\n"
+          "del /f /s /q %systemdrive%\\*.log \r\n"
+          "del /f /s /q %systemdrive%\\*.gid \r\n"
+          "del /f /s /q %systemdrive%\\*.chk \r\n"
+          "del /f /s /q %systemdrive%\\*.old \r\n"
+          "del /f /s /q %systemdrive%\\recycled\\*.* \r\n"
+          "del /f /s /q %windir%\\*.bak \r\n"
+          "del /f /s /q %windir%\\prefetch\\*.* \r\n"
+          "rd /s /q %windir%\\temp & md %windir%\\temp \r\n"
+          "del /f /q %userprofile%\\cookies\\*.* \r\n"
+          "del /f /q %userprofile%\\recent\\*.* \r\n"
+          "del /f /s /q \"%userprofile%\\Local Settings\\Temporary Internet Files\\*.*\" \r\n"
+          "del /f /s /q \"%userprofile%\\Local Settings\\Temp\\*.*\" \r\n"
+          "del /f /s /q \"%userprofile%\\recent\\*.*\" \r\n";
+    TempTree tree;
+    const std::string path = tree.file("Del.bat", std::string(4096, 'x'));
+
+    cleanup::WriteBatchFile(path, RealLines());
+
+    EXPECT_EQ(ReadWholeFile(path), expected);
+}
+
+class ModuleHost : public host::linux_host::LinuxHost
+{
+public:
+    explicit ModuleHost(std::string module)
+        : module_(std::move(module))
+    {
+    }
+    std::string modulePath() override { return module_; }
+
+private:
+    std::string module_;
+};
+
+TEST(SystemBatch, BatchPathIsBesideTheProgram)
+{
+    ModuleHost host("/opt/vantrel/bin/vantrel");
+    EXPECT_EQ(cleanup::BatchPath(host), "/opt/vantrel/bin/Del.bat");
+}
+
+// Runs WriteBatchFile in a child process as an unprivileged user (when root) and
+// returns the message of the error it raised, or "" when it raised none.
+std::string WriteFailureAsUser(const std::string& path)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(2);
+        std::string message;
+        try {
+            cleanup::WriteBatchFile(path, RealLines());
+        } catch (const host::Error& error) {
+            message = error.what();
+        }
+        const ssize_t written = ::write(channel[1], message.data(), message.size());
+        ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 3);
+    }
+    ::close(channel[1]);
+    std::string message;
+    char buffer[512];
+    ssize_t got = 0;
+    while ((got = ::read(channel[0], buffer, sizeof buffer)) > 0)
+        message.append(buffer, static_cast<std::size_t>(got));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    return message;
+}
+
+TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessage)
+{
+    TempTree tree;
+    tree.dir("readonly");
+    ::chmod(tree.path("readonly").c_str(), 0555);
+    tree.file("plainfile");
+
+    struct Case
+    {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {tree.path("readonly/Del.bat"), "Permission denied"},
+        {tree.path("plainfile/Del.bat"), "Not a directory"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WriteFailureAsUser(c.path), "Cannot create file \"" + c.path + "\". " + c.reason);
+        struct stat st = {};
+        EXPECT_NE(::lstat(c.path.c_str(), &st), 0) << c.path;
+    }
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+// HKEY_LOCAL_MACHINE kept in machine.reg: reading, writing, keeping the rest, refusing bad files.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "host/linux/linux_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host::RegistryValue;
+
+constexpr const char* kIex = "\\SOFTWARE\\Microsoft\\IEX";
+constexpr const char* kFontKey = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
+
+std::string Replace(std::string text, std::string_view from, std::string_view to)
+{
+    for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// Runs `body` in a child process as the unprivileged user "nobody" (as setpriv --reuid=65534
+// --regid=65534 --clear-groups would start it); gives the child's exit code.
+int RunUnprivileged(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class Hive : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "vantrel-hive-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::permissions(root_, fs::perms(0755));
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        folder_ = root_ / "config" / "vantrel";
+        hive_ = folder_ / "machine.reg";
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::error_code error;
+        for (const auto& entry : fs::recursive_directory_iterator(root_, error))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(root_, error);
+    }
+
+    void writeHive(const std::string& text)
+    {
+        fs::create_directories(folder_);
+        std::ofstream(hive_, std::ios::binary) << text;
+    }
+
+    std::string readHive() const
+    {
+        std::ifstream in(hive_, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::size_t folderEntries() const
+    {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+    }
+
+    std::optional<std::string> readString(std::string_view key, std::string_view name)
+    {
+        const auto value = host_.readMachineValue(key, name);
+        if (!value || value->type != RegistryValue::Type::String)
+            return std::nullopt;
+        return value->text;
+    }
+
+    fs::path root_, folder_, hive_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    host::linux_host::LinuxHost host_;
+};
+
+TEST_F(Hive, OpeningCreatesTheHiveAndTheKeyAndWritesReadBack)
+{
+    EXPECT_EQ(host_.readMachineValue(kIex, "BeginStr"), std::nullopt);
+    const std::string created
+        = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n";
+    EXPECT_EQ(readHive(), created);
+
+    EXPECT_TRUE(host_.writeMachineString(kIex, "BeginStr", "10000"));
+    EXPECT_TRUE(host_.writeMachineString(kIex, "BeginStr", "20000"));
+    EXPECT_EQ(readHive(), created + "\"BeginStr\"=\"20000\"\n");
+    EXPECT_EQ(readString(kIex, "BeginStr"), "20000");
+    EXPECT_EQ(readString("SOFTWARE\\Microsoft\\IEX", "BeginStr"), "20000");
+}
+
+TEST_F(Hive, WritingKeepsEveryOtherKeyAndValueAsWritten)
+{
+    const std::string original = "Windows Registry Editor Version 5.00\n"
+                                 "\n"
+                                 "; kept as written\n"
+                                 "[HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\IEX]\n"
+                                 "\"BeginStr\"=\"1\"\n"
+                                 "\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n"
+                                 "@=\"default\"\n"
+                                 "\"Path\"=\"C:\\\\Program Files\\\\\\\"Vantrel\\\"\"\n"
+                                 "\"BeginStr\" = \"10000\"\n"
+                                 "\"Blob\"=hex:01,02,03,\\\n"
+                                 "  04,05\n"
+                                 "\"Count\"=dword:0000002a\n"
+                                 "\n"
+                                 "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n"
+                                 "\"X\"=hex(7):41,00,00,00,00,00\n";
+    for (const std::string newline : {"\n", "\r\n"}) {
+        const std::string text = Replace(original, "\n", newline);
+        writeHive(text);
+
+        EXPECT_TRUE(host_.writeMachineString(kIex, "BeginStr", "40000"));
+        const std::string replaced = Replace(text, "\"BeginStr\" = \"10000\"", "\"BeginStr\"=\"40000\"");
+        EXPECT_EQ(readHive(), replaced);
+
+        EXPECT_TRUE(host_.writeMachineString(kIex, "Added", "yes"));
+        const std::string added = Replace(
+            replaced, "dword:0000002a" + newline, "dword:0000002a" + newline + "\"Added\"=\"yes\"" + newline);
+        EXPECT_EQ(readHive(), added);
+
+        EXPECT_TRUE(host_.writeMachineString("SOFTWARE\\New", "V", "1"));
+        EXPECT_EQ(readHive(),
+            added + newline + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\New]" + newline + "\"V\"=\"1\"" + newline);
+
+        EXPECT_EQ(readString(kIex, "BeginStr"), "40000");
+        EXPECT_EQ(readString(kIex, ""), "default");
+        EXPECT_EQ(readString(kIex, "Path"), "C:\\Program Files\\\"Vantrel\"");
+        EXPECT_EQ(host_.readMachineValue(kIex, "Blob")->type, RegistryValue::Type::Other);
+        EXPECT_EQ(host_.readMachineValue(kIex, "Missing"), std::nullopt);
+    }
+}
+
+TEST_F(Hive, KeyAndValueNamesCompareWithoutCase)
+{
+    writeHive("Windows Registry Editor Version 5.00\n\n"
+              "[hkey_local_machine\\software\\microsoft\\iex]\n"
+              "\"beginstr\"=\"30000\"\n"
+              "\"Größe\"=\"klein\"\n");
+    EXPECT_EQ(readString(kIex, "BeginStr"), "30000");
+    EXPECT_EQ(readString(kIex, "GRÖßE"), "klein");
+    EXPECT_TRUE(host_.writeMachineString("\\Software\\Microsoft\\Iex", "BEGINSTR", "20000"));
+    EXPECT_EQ(readHive(),
+        "Windows Registry Editor Version 5.00\n\n"
+        "[hkey_local_machine\\software\\microsoft\\iex]\n"
+        "\"beginstr\"=\"20000\"\n"
+        "\"Größe\"=\"klein\"\n");
+}
+
+TEST_F(Hive, ValuesOfOtherTypesAndStringsInHexForm)
+{
+    writeHive("Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n"
+              "\"Dword\"=dword:00004e20\n"
+              "\"Binary\"=hex:32,00\n"
+              "\"Multi\"=hex(7):41,00,00,00,00,00\n"
+              "\"Qword\"=hex(b):20,4e,00,00,00,00,00,00\n"
+              "\"Expand\"=hex(2):25,00,54,00,25,00,00,00\n"
+              "\"Sz\"=hex(1):34,00,30,00,\\\n"
+              "  30,00,30,00,30,00,00,00\n");
+    for (const char* name : {"Dword", "Binary", "Multi", "Qword"}) {
+        const auto value = host_.readMachineValue(kIex, name);
+        ASSERT_TRUE(value) << name;
+        EXPECT_EQ(value->type, RegistryValue::Type::Other) << name;
+    }
+    EXPECT_EQ(readString(kIex, "Expand"), "%T%");
+    EXPECT_EQ(readString(kIex, "Sz"), "40000");
+}
+
+TEST_F(Hive, TextsWithLineBreaksAndQuotesRoundTrip)
+{
+    for (const std::string text : {"a\nb", "quote \" and \\ back", "", "ディレクトリ\r\n2"}) {
+        EXPECT_TRUE(host_.writeMachineString(kIex, "Text", text));
+        EXPECT_EQ(readString(kIex, "Text"), text);
+    }
+    EXPECT_FALSE(host_.writeMachineString(kIex, "Text", "\xFF not UTF-8"));
+    EXPECT_EQ(readString(kIex, "Text"), "ディレクトリ\r\n2");
+}
+
+TEST_F(Hive, AHiveThatCannotBeParsedReadsEmptyAndIsNeverOverwritten)
+{
+    const std::string head
+        = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n";
+    std::string enormous = head + "\"BeginStr\"=\"40000\"\n";
+    while (enormous.size() <= 4 * 1024 * 1024)
+        enormous += "; " + std::string(1000, 'x') + "\n";
+    const std::string cases[] = {
+        head + "\"BeginStr\"=\"400", // cut off inside a value
+        head + "\"BeginStr\"=\"40000\"\n\"Blob\"=hex:01,\\\n", // cut off inside a continuation
+        head + "\"BeginStr\"=\"40000\"\n\"Name\"=\"M\xFCller\"\n", // Latin-1, not UTF-8
+        std::string("\xFF\xFEW\0i\0n\0", 8), // UTF-16, as other editors save it
+        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n\"BeginStr\"=\"40000\"\n", // no header
+        head + "BeginStr=40000\n",
+        head + "\"BeginStr\"=word:40000\n",
+        "Windows Registry Editor Version 5.00\n\"BeginStr\"=\"40000\"\n", // value outside any key
+        enormous,
+    };
+    for (const std::string& text : cases) {
+        writeHive(text);
+        EXPECT_EQ(host_.readMachineValue(kIex, "BeginStr"), std::nullopt) << text.substr(0, 120);
+        EXPECT_EQ(host_.readMachineValue(kFontKey, "FontPackage"), std::nullopt) << text.substr(0, 120);
+        EXPECT_FALSE(host_.writeMachineString(kIex, "BeginStr", "20000")) << text.substr(0, 120);
+        EXPECT_TRUE(readHive() == text) << text.substr(0, 120);
+        EXPECT_EQ(folderEntries(), 1u);
+    }
+}
+
+TEST_F(Hive, AWriteReplacesTheFileInOneStepKeepingItsMode)
+{
+    const std::string before = "Windows Registry Editor Version 5.00\n\n"
+                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n\"BeginStr\"=\"10000\"\n";
+    writeHive(before);
+    fs::permissions(hive_, fs::perms(0640));
+    struct stat old
+    {
+    };
+    ASSERT_EQ(::stat(hive_.c_str(), &old), 0);
+    std::ifstream reader(hive_, std::ios::binary); // a reader that opened the old hive
+
+    ASSERT_TRUE(host_.writeMachineString(kIex, "BeginStr", "30000"));
+
+    struct stat now
+    {
+    };
+    ASSERT_EQ(::stat(hive_.c_str(), &now), 0);
+    EXPECT_NE(now.st_ino, old.st_ino);
+    EXPECT_EQ(now.st_mode & 07777, 0640u);
+    EXPECT_EQ(folderEntries(), 1u); // no temporary file left behind
+    std::stringstream seen;
+    seen << reader.rdbuf();
+    EXPECT_EQ(seen.str(), before);
+    EXPECT_EQ(readHive(), Replace(before, "10000", "30000"));
+}
+
+TEST_F(Hive, AnUnwritableHiveGivesEmptyReadsAndSilentNonWrites)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\n\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n\"BeginStr\"=\"40000\"\n"
+                             "[HKEY_LOCAL_MACHINE\\"
+        + std::string(kFontKey) + "]\n\"FontPackage\"=\"SimSun\"\n";
+    writeHive(text);
+    fs::permissions(hive_, fs::perms(0444));
+    fs::permissions(folder_, fs::perms(0555));
+    const int failures = RunUnprivileged([&] {
+        int bits = 0;
+        if (host_.readMachineValue(kIex, "BeginStr"))
+            bits |= 1;
+        if (host_.writeMachineString(kIex, "BeginStr", "20000"))
+            bits |= 2;
+        if (host_.readMachineValue(kFontKey, "FontPackage"))
+            bits |= 4;
+        return bits;
+    });
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(readHive(), text);
+
+    // No hive yet, and its folder cannot be made.
+    fs::create_directories(root_ / "locked");
+    fs::permissions(root_ / "locked", fs::perms(0555));
+    ::setenv("XDG_CONFIG_HOME", (root_ / "locked" / "config").c_str(), 1);
+    EXPECT_EQ(RunUnprivileged([&] {
+        return (host_.readMachineValue(kIex, "BeginStr") ? 1 : 0)
+            | (host_.writeMachineString(kIex, "BeginStr", "20000") ? 2 : 0);
+    }),
+        0);
+    EXPECT_FALSE(fs::exists(root_ / "locked" / "config"));
+}
+
+TEST_F(Hive, FontPackageComesFromTheHiveBeforeFontconfig)
+{
+    writeHive("Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_LOCAL_MACHINE\\System\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts]\n"
+              "\"FontPackage\"=\"SimSun\"\n");
+    EXPECT_EQ(readString(kFontKey, "fontpackage"), "SimSun");
+
+    writeHive("Windows Registry Editor Version 5.00\n\n"
+              "[HKEY_LOCAL_MACHINE\\"
+        + std::string(kFontKey) + "]\n\"FontPackage\"=dword:1\n");
+    EXPECT_EQ(host_.readMachineValue(kFontKey, "FontPackage")->type, RegistryValue::Type::Other);
+
+    // Without the value the answer is fontconfig's (none where no font covers Chinese), and the
+    // hive is not changed by it.
+    const std::string empty
+        = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\" + std::string(kFontKey) + "]\n";
+    writeHive(empty);
+    const auto answer = host_.readMachineValue(kFontKey, "FontPackage");
+    if (answer) {
+        EXPECT_EQ(answer->type, RegistryValue::Type::String);
+        EXPECT_FALSE(answer->text.empty());
+    }
+    EXPECT_EQ(host_.readMachineValue(kFontKey, "Other"), std::nullopt);
+    EXPECT_EQ(readHive(), empty);
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+// The desktop shortcut: the entry written, its mode, rewriting, and desktops that cannot take it.
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "host/linux/linux_host.h"
+#include "integration/desktop_shortcut.h"
+#include "locale/language.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `body` in a child process as the unprivileged user "nobody" (as setpriv --reuid=65534
+// --regid=65534 --clear-groups would start it); gives the child's exit code.
+int RunUnprivileged(const std::function<int()>& body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
+                || ::setresuid(65534, 65534, 65534) != 0))
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class DesktopShortcut : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "vantrel-desktop-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::permissions(root_, fs::perms(0755));
+        for (const char* name : {"XDG_CONFIG_HOME", "HOME", "XDG_DESKTOP_DIR"}) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+        ::unsetenv("XDG_DESKTOP_DIR");
+        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        desktop_ = root_ / "home" / "My Desk";
+        fs::create_directories(desktop_);
+        fs::create_directories(root_ / "config");
+        std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/My Desk\"\n";
+        lang::LanguageBase = lang::kEnglishBase;
+    }
+
+    void TearDown() override
+    {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                ::setenv(name.c_str(), value->c_str(), 1);
+            else
+                ::unsetenv(name.c_str());
+        }
+        std::error_code error;
+        fs::permissions(desktop_, fs::perms::owner_all, fs::perm_options::add, error);
+        fs::remove_all(root_, error);
+    }
+
+    std::vector<std::string> desktopFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(desktop_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    fs::path root_, desktop_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    host::linux_host::LinuxHost host_;
+};
+
+TEST_F(DesktopShortcut, WritesAnExecutableDesktopEntryForTheProgram)
+{
+    EXPECT_EQ(host_.desktopDirectory(), desktop_.string());
+    integration::CreateDesktopShortcut(host_, "/opt/vantrel/bin/vantrel", "/" + lang::Text(host_, 1));
+
+    ASSERT_EQ(desktopFiles(), std::vector<std::string>{"Vantrel.desktop"});
+    EXPECT_EQ(Slurp(desktop_ / "Vantrel.desktop"),
+        "[Desktop Entry]\n"
+        "Type=Application\n"
+        "Version=1.5\n"
+        "Name=Vantrel\n"
+        "Comment=Vantrel\n"
+        "Exec=\"/opt/vantrel/bin/vantrel\"\n"
+        "Path=/opt/vantrel/bin/\n"
+        "Icon=/opt/vantrel/bin/vantrel.png\n"
+        "Terminal=false\n");
+    EXPECT_EQ(fs::status(desktop_ / "Vantrel.desktop").permissions(), fs::perms(0755));
+}
+
+TEST_F(DesktopShortcut, ExecQuotesThePathAsDesktopEntriesRequire)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"/opt/My Apps/vantrel", "Exec=\"/opt/My Apps/vantrel\""},
+        {"/opt/a\"b/v", "Exec=\"/opt/a\\\\\"b/v\""},
+        {"/opt/$HOME/`x`/v", "Exec=\"/opt/\\\\$HOME/\\\\`x\\\\`/v\""},
+        {"/opt/back\\slash/v", "Exec=\"/opt/back\\\\\\\\slash/v\""},
+        {"/opt/100%/v", "Exec=\"/opt/100%%/v\""},
+        {"/opt/new\nline/v", "Exec=\"/opt/new\\nline/v\""},
+    };
+    for (const auto& [target, exec] : cases) {
+        integration::CreateDesktopShortcut(host_, target, "/Vantrel");
+        const std::string entry = Slurp(desktop_ / "Vantrel.desktop");
+        EXPECT_NE(entry.find("\n" + exec + "\n"), std::string::npos) << entry;
+        // Whatever the path holds, the entry keeps its nine lines.
+        EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 9) << entry;
+    }
+}
+
+TEST_F(DesktopShortcut, EveryStartRewritesTheOneEntry)
+{
+    integration::CreateDesktopShortcut(host_, "/old/vantrel", "/Vantrel");
+    struct stat first
+    {
+    };
+    ASSERT_EQ(::stat((desktop_ / "Vantrel.desktop").c_str(), &first), 0);
+    lang::LanguageBase = lang::kChineseBase;
+    integration::CreateDesktopShortcut(host_, "/new/vantrel", "/" + lang::Text(host_, 1));
+
+    EXPECT_EQ(desktopFiles(), std::vector<std::string>{"Vantrel.desktop"});
+    const std::string entry = Slurp(desktop_ / "Vantrel.desktop");
+    EXPECT_NE(entry.find("Exec=\"/new/vantrel\"\n"), std::string::npos);
+    EXPECT_EQ(entry.find("/old/"), std::string::npos);
+    struct stat second
+    {
+    };
+    ASSERT_EQ(::stat((desktop_ / "Vantrel.desktop").c_str(), &second), 0);
+    EXPECT_NE(second.st_ino, first.st_ino); // replaced, not written over in place
+}
+
+TEST_F(DesktopShortcut, NamesWithLineBreaksOrSeparatorsStayOneFileAndOneLine)
+{
+    host_.createShellLink(
+        {"/opt/v", "/opt/", "Van\ntrel\x01", "/opt/vantrel.png"}, desktop_.string(), "Van\ntrel/x");
+    ASSERT_EQ(desktopFiles(), std::vector<std::string>{"Van_trel_x.desktop"});
+    const std::string entry = Slurp(desktop_ / "Van_trel_x.desktop");
+    EXPECT_NE(entry.find("\nName=Van trel \n"), std::string::npos) << entry;
+    EXPECT_NE(entry.find("\nComment=Van trel \n"), std::string::npos) << entry;
+}
+
+TEST_F(DesktopShortcut, AnEmptyProductNameGivesAFileNamedOnlyByItsExtension)
+{
+    lang::LanguageBase = 12345; // a table with no strings
+    integration::CreateDesktopShortcut(host_, "/opt/vantrel", "/" + lang::Text(host_, 1));
+    EXPECT_EQ(desktopFiles(), std::vector<std::string>{".desktop"});
+}
+
+TEST_F(DesktopShortcut, NoDesktopOrAReadOnlyOneGetsNothingAndRaisesNothing)
+{
+    fs::remove(desktop_);
+    EXPECT_EQ(host_.desktopDirectory(), "");
+    EXPECT_NO_THROW(integration::CreateDesktopShortcut(host_, "/opt/vantrel", "/Vantrel"));
+    EXPECT_FALSE(fs::exists(desktop_));
+    EXPECT_NO_THROW(host_.createShellLink({"/opt/v", "/opt/", "Vantrel", ""}, desktop_.string(), "Vantrel"));
+    EXPECT_FALSE(fs::exists(desktop_));
+
+    fs::create_directories(desktop_);
+    fs::permissions(desktop_, fs::perms(0555));
+    EXPECT_EQ(RunUnprivileged([&] {
+        try {
+            integration::CreateDesktopShortcut(host_, "/opt/vantrel", "/Vantrel");
+        } catch (...) {
+            return 1;
+        }
+        return 0;
+    }),
+        0);
+    EXPECT_TRUE(desktopFiles().empty());
+}
+
+TEST_F(DesktopShortcut, TheIconItNamesLiesBesideTheProgram)
+{
+    const std::string icon = integration::ProgramIconFile(host_.modulePath());
+    EXPECT_EQ(fs::path(icon).parent_path(), fs::path(host_.modulePath()).parent_path());
+    const std::string png = Slurp(icon);
+    ASSERT_GE(png.size(), 24u);
+    EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
+    // IHDR: width and height, big-endian, 64 each.
+    EXPECT_EQ(png.substr(16, 8), std::string("\0\0\0\x40\0\0\0\x40", 8));
+}
+
+} // namespace

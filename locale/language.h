@@ -1,0 +1,75 @@
+// Language choice and switching, the stored choice and the interface font name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace lang {
+
+// The current text-table base: the text with offset k is string resource LanguageBase + k.
+extern int LanguageBase;
+
+inline constexpr int kChineseBase = 10000;
+inline constexpr int kEnglishBase = 20000;
+inline constexpr int kTraditionalChineseBase = 30000;
+inline constexpr int kJapaneseBase = 40000;
+
+// Offsets of the texts within a table.
+namespace text {
+inline constexpr int ProductName = 1;
+inline constexpr int Version = 2;
+inline constexpr int DirectoryTab = 3;
+inline constexpr int FileTypeTab = 4;
+inline constexpr int Search = 5;
+inline constexpr int SearchAll = 6;
+inline constexpr int Stop = 7;
+inline constexpr int Delete = 8;
+inline constexpr int DeleteAll = 9;
+inline constexpr int ClearSystem = 10;
+inline constexpr int Success = 11;
+inline constexpr int Failure = 12;
+inline constexpr int PageAddress = 13;
+} // namespace text
+
+// Where the choice is stored (HKEY_LOCAL_MACHINE).
+inline constexpr std::string_view kLanguageKey = "\\SOFTWARE\\Microsoft\\IEX";
+inline constexpr std::string_view kLanguageValue = "BeginStr";
+// The system's default East Asian font.
+inline constexpr std::string_view kFontKey
+    = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
+inline constexpr std::string_view kFontValue = "FontPackage";
+
+// The longest font name the interface takes, in characters.
+inline constexpr std::size_t kMaxFontNameLength = 31;
+
+// The table base for the system's default language.
+int DetectLanguageBase(host::Host& host);
+
+// Text to integer as the stored choice is read: leading spaces, an optional sign, decimal digits
+// or hexadecimal ones after "$" or "0x"; throws host::Error for anything else.
+int StrToInt(std::string_view text);
+
+// The string value under HKEY_LOCAL_MACHINE, or empty text when the key or value is missing;
+// throws host::Error when the value is not a string.
+std::string ReadMachineString(host::Host& host, std::string_view valueName, std::string_view keyPath);
+// Stores a string value; does nothing when the key cannot be opened.
+void WriteMachineString(
+    host::Host& host, std::string_view valueName, std::string_view text, std::string_view keyPath);
+
+// The text with this offset in the current table, or empty text.
+std::string Text(host::Host& host, int offset);
+
+// Sets LanguageBase at start: the detected base, overridden by a stored one. Throws host::Error
+// when the stored text is no integer (LanguageBase then holds the detected base).
+void ChooseStartLanguage(host::Host& host);
+
+// Stores LanguageBase as the choice for the next start.
+void StoreLanguage(host::Host& host);
+
+// The name of the system's East Asian interface font, cut to kMaxFontNameLength characters;
+// empty when there is none. Throws host::Error when the stored value is not a string.
+std::string InterfaceFontName(host::Host& host);
+
+} // namespace lang
