@@ -12,6 +12,11 @@ struct Case
     bool matches;
 };
 
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << '"' << c.pattern << "\" vs \"" << c.name << '"';
+}
+
 class WildcardTable : public ::testing::TestWithParam<Case>
 {
 };

@@ -14,6 +14,11 @@ struct SplitCase
     Items items;
 };
 
+void PrintTo(const SplitCase& c, std::ostream* out)
+{
+    *out << '"' << c.text << '"';
+}
+
 class SplitTable : public ::testing::TestWithParam<SplitCase>
 {
 };
