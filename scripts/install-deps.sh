@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ binutils pkg-config clang-format
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev
   # tests
