@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "testsupport/read_file.h"
 
 extern char** environ;
 
@@ -23,14 +23,6 @@ struct ProgramResult
     std::string out;
     std::string err;
 };
-
-inline std::string ReadWholeFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
 
 // Runs argv[0] (searched in PATH) with the current environment.
 inline ProgramResult RunProgram(const std::vector<std::string>& args)

@@ -6,21 +6,12 @@
 
 #include "cleanup/batch_runner/batch_commands.h"
 #include "cleanup/batch_runner/batch_line.h"
+#include "cleanup/batch_runner/upper_case.h"
 
 namespace cleanup::batch {
 namespace {
 
 enum class Kind { Delete, RemoveDirectory, MakeDirectory, Comment, Other };
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
-    }
-    return out;
-}
 
 Kind KindOf(std::string_view name)
 {

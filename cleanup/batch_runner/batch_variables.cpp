@@ -5,22 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cleanup/batch_runner/upper_case.h"
 #include "host/path.h"
 
 extern char** environ;
 
 namespace cleanup::batch {
 namespace {
-
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - ('a' - 'A'));
-    }
-    return out;
-}
 
 bool IsDirectory(const std::string& path)
 {

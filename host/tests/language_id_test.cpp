@@ -1,38 +1,25 @@
 // The system language identifier from the locale variables of the process.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "host/linux/linux_host.h"
+#include "testsupport/scoped_environment.h"
 
 namespace {
 
 class LanguageId : public ::testing::Test
 {
 protected:
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
-    void SetUp() override
-    {
-        for (int i = 0; i < 3; ++i) {
-            const char* value = std::getenv(kNames[i]);
-            saved_[i] = value ? std::optional<std::string>(value) : std::nullopt;
-        }
-    }
-    void TearDown() override { set(saved_[0], saved_[1], saved_[2]); }
-    static void set(const std::optional<std::string>& all, const std::optional<std::string>& messages,
+    void set(const std::optional<std::string>& all, const std::optional<std::string>& messages,
         const std::optional<std::string>& lang)
     {
-        const std::optional<std::string>* values[] = {&all, &messages, &lang};
-        for (int i = 0; i < 3; ++i) {
-            if (*values[i])
-                ::setenv(kNames[i], (*values[i])->c_str(), 1);
-            else
-                ::unsetenv(kNames[i]);
-        }
+        environment_.set("LC_ALL", all);
+        environment_.set("LC_MESSAGES", messages);
+        environment_.set("LANG", lang);
     }
-    std::optional<std::string> saved_[3];
+    testsupport::ScopedEnvironment environment_{"LC_ALL", "LC_MESSAGES", "LANG"};
 };
 
 TEST_F(LanguageId, ComesFromTheFirstSetLocaleVariable)

@@ -1,18 +1,17 @@
 // HKEY_LOCAL_MACHINE kept in machine.reg: reading, writing, keeping the rest, refusing bad files.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
 #include <sstream>
 
 #include "host/linux/linux_host.h"
+#include "testsupport/read_file.h"
+#include "testsupport/scoped_environment.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 
@@ -29,22 +28,7 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
     return text;
 }
 
-// Runs `body` in a child process as the unprivileged user "nobody" (as setpriv --reuid=65534
-// --regid=65534 --clear-groups would start it); gives the child's exit code.
-int RunUnprivileged(const std::function<int()>& body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
-                || ::setresuid(65534, 65534, 65534) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using testsupport::RunUnprivileged;
 
 class Hive : public ::testing::Test
 {
@@ -55,24 +39,14 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         fs::permissions(root_, fs::perms(0755));
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
+        environment_.set("XDG_CONFIG_HOME", (root_ / "config").string());
+        environment_.set("HOME", (root_ / "home").string());
         folder_ = root_ / "config" / "vantrel";
         hive_ = folder_ / "machine.reg";
     }
 
     void TearDown() override
     {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
         std::error_code error;
         for (const auto& entry : fs::recursive_directory_iterator(root_, error))
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, error);
@@ -85,13 +59,7 @@ protected:
         std::ofstream(hive_, std::ios::binary) << text;
     }
 
-    std::string readHive() const
-    {
-        std::ifstream in(hive_, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::string readHive() const { return testsupport::ReadWholeFile(hive_); }
 
     std::size_t folderEntries() const
     {
@@ -108,7 +76,7 @@ protected:
     }
 
     fs::path root_, folder_, hive_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    testsupport::ScopedEnvironment environment_{"XDG_CONFIG_HOME", "HOME"};
     host::linux_host::LinuxHost host_;
 };
 
@@ -295,7 +263,7 @@ TEST_F(Hive, AnUnwritableHiveGivesEmptyReadsAndSilentNonWrites)
     // No hive yet, and its folder cannot be made.
     fs::create_directories(root_ / "locked");
     fs::permissions(root_ / "locked", fs::perms(0555));
-    ::setenv("XDG_CONFIG_HOME", (root_ / "locked" / "config").c_str(), 1);
+    environment_.set("XDG_CONFIG_HOME", (root_ / "locked" / "config").string());
     EXPECT_EQ(RunUnprivileged([&] {
         return (host_.readMachineValue(kIex, "BeginStr") ? 1 : 0)
             | (host_.writeMachineString(kIex, "BeginStr", "20000") ? 2 : 0);

@@ -1,49 +1,25 @@
 // The desktop shortcut: the entry written, its mode, rewriting, and desktops that cannot take it.
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <optional>
-#include <sstream>
 
 #include "host/linux/linux_host.h"
 #include "integration/desktop_shortcut.h"
 #include "locale/language.h"
+#include "testsupport/read_file.h"
+#include "testsupport/scoped_environment.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Runs `body` in a child process as the unprivileged user "nobody" (as setpriv --reuid=65534
-// --regid=65534 --clear-groups would start it); gives the child's exit code.
-int RunUnprivileged(const std::function<int()>& body)
-{
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
-                || ::setresuid(65534, 65534, 65534) != 0))
-            ::_exit(100);
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::string Slurp(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testsupport::ReadWholeFile;
+using testsupport::RunUnprivileged;
 
 class DesktopShortcut : public ::testing::Test
 {
@@ -54,13 +30,9 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root_ = pattern;
         fs::permissions(root_, fs::perms(0755));
-        for (const char* name : {"XDG_CONFIG_HOME", "HOME", "XDG_DESKTOP_DIR"}) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-        }
-        ::unsetenv("XDG_DESKTOP_DIR");
-        ::setenv("HOME", (root_ / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
+        environment_.set("XDG_DESKTOP_DIR", std::nullopt);
+        environment_.set("HOME", (root_ / "home").string());
+        environment_.set("XDG_CONFIG_HOME", (root_ / "config").string());
         desktop_ = root_ / "home" / "My Desk";
         fs::create_directories(desktop_);
         fs::create_directories(root_ / "config");
@@ -70,12 +42,6 @@ protected:
 
     void TearDown() override
     {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
         std::error_code error;
         fs::permissions(desktop_, fs::perms::owner_all, fs::perm_options::add, error);
         fs::remove_all(root_, error);
@@ -90,7 +56,7 @@ protected:
     }
 
     fs::path root_, desktop_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    testsupport::ScopedEnvironment environment_{"XDG_CONFIG_HOME", "HOME", "XDG_DESKTOP_DIR"};
     host::linux_host::LinuxHost host_;
 };
 
@@ -100,7 +66,7 @@ TEST_F(DesktopShortcut, WritesAnExecutableDesktopEntryForTheProgram)
     integration::CreateDesktopShortcut(host_, "/opt/vantrel/bin/vantrel", "/" + lang::Text(host_, 1));
 
     ASSERT_EQ(desktopFiles(), std::vector<std::string>{"Vantrel.desktop"});
-    EXPECT_EQ(Slurp(desktop_ / "Vantrel.desktop"),
+    EXPECT_EQ(ReadWholeFile(desktop_ / "Vantrel.desktop"),
         "[Desktop Entry]\n"
         "Type=Application\n"
         "Version=1.5\n"
@@ -125,7 +91,7 @@ TEST_F(DesktopShortcut, ExecQuotesThePathAsDesktopEntriesRequire)
     };
     for (const auto& [target, exec] : cases) {
         integration::CreateDesktopShortcut(host_, target, "/Vantrel");
-        const std::string entry = Slurp(desktop_ / "Vantrel.desktop");
+        const std::string entry = ReadWholeFile(desktop_ / "Vantrel.desktop");
         EXPECT_NE(entry.find("\n" + exec + "\n"), std::string::npos) << entry;
         // Whatever the path holds, the entry keeps its nine lines.
         EXPECT_EQ(std::count(entry.begin(), entry.end(), '\n'), 9) << entry;
@@ -143,7 +109,7 @@ TEST_F(DesktopShortcut, EveryStartRewritesTheOneEntry)
     integration::CreateDesktopShortcut(host_, "/new/vantrel", "/" + lang::Text(host_, 1));
 
     EXPECT_EQ(desktopFiles(), std::vector<std::string>{"Vantrel.desktop"});
-    const std::string entry = Slurp(desktop_ / "Vantrel.desktop");
+    const std::string entry = ReadWholeFile(desktop_ / "Vantrel.desktop");
     EXPECT_NE(entry.find("Exec=\"/new/vantrel\"\n"), std::string::npos);
     EXPECT_EQ(entry.find("/old/"), std::string::npos);
     struct stat second
@@ -158,7 +124,7 @@ TEST_F(DesktopShortcut, NamesWithLineBreaksOrSeparatorsStayOneFileAndOneLine)
     host_.createShellLink(
         {"/opt/v", "/opt/", "Van\ntrel\x01", "/opt/vantrel.png"}, desktop_.string(), "Van\ntrel/x");
     ASSERT_EQ(desktopFiles(), std::vector<std::string>{"Van_trel_x.desktop"});
-    const std::string entry = Slurp(desktop_ / "Van_trel_x.desktop");
+    const std::string entry = ReadWholeFile(desktop_ / "Van_trel_x.desktop");
     EXPECT_NE(entry.find("\nName=Van trel \n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nComment=Van trel \n"), std::string::npos) << entry;
 }
@@ -197,7 +163,7 @@ TEST_F(DesktopShortcut, TheIconItNamesLiesBesideTheProgram)
 {
     const std::string icon = integration::ProgramIconFile(host_.modulePath());
     EXPECT_EQ(fs::path(icon).parent_path(), fs::path(host_.modulePath()).parent_path());
-    const std::string png = Slurp(icon);
+    const std::string png = ReadWholeFile(icon);
     ASSERT_GE(png.size(), 24u);
     EXPECT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1A\n");
     // IHDR: width and height, big-endian, 64 each.

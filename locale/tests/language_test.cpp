@@ -1,7 +1,7 @@
 // Language choice, the stored choice, integer parsing and the interface font name.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -9,6 +9,7 @@
 #include "host/linux/linux_host.h"
 #include "locale/language.h"
 #include "locale/resources.h"
+#include "testsupport/scoped_environment.h"
 
 namespace {
 
@@ -125,25 +126,12 @@ TEST(DetectLanguageBase, MapsTheSystemLanguage)
 class LocaleEnvironment : public ::testing::Test
 {
 protected:
-    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     void SetUp() override
     {
-        for (const char* name : kNames) {
-            const char* value = std::getenv(name);
-            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
-            ::unsetenv(name);
-        }
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+            environment_.set(name, std::nullopt);
     }
-    void TearDown() override
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
-    }
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+    testsupport::ScopedEnvironment environment_{"LC_ALL", "LC_MESSAGES", "LANG"};
 };
 
 TEST_F(LocaleEnvironment, DetectLanguageBaseFollowsTheLocaleOfTheProcess)
@@ -166,9 +154,9 @@ TEST_F(LocaleEnvironment, DetectLanguageBaseFollowsTheLocaleOfTheProcess)
     };
     host::linux_host::LinuxHost host;
     for (const auto& c : cases) {
-        ::setenv(c.variable, c.value, 1);
+        environment_.set(c.variable, c.value);
         EXPECT_EQ(lang::DetectLanguageBase(host), c.base) << c.variable << "=" << c.value;
-        ::unsetenv(c.variable);
+        environment_.set(c.variable, std::nullopt);
     }
 }
 
