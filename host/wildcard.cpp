@@ -114,6 +114,15 @@ WildcardPattern::WildcardPattern(std::string_view pattern)
     unbounded_ = std::any_of(ops_.begin(), ops_.end(),
                              [](char32_t op) { return op == kStar || op == kDosStar; });
 
+    for (std::size_t i = 0; i < ops_.size();) {
+        std::size_t j = i;
+        while (j < ops_.size() && !IsOperator(ops_[j]))
+            ++j;
+        if (j - i > required_.size())
+            required_.assign(ops_.begin() + static_cast<std::ptrdiff_t>(i), ops_.begin() + static_cast<std::ptrdiff_t>(j));
+        i = j + 1;
+    }
+
     if (literalPrefix_ == ops_.size())
         shape_ = Shape::Literal;
     else if (literalSuffix_ + 1 == ops_.size() && ops_[0] == kStar)
@@ -135,11 +144,12 @@ bool WildcardPattern::matches(const FoldedName& name) const
     case Shape::Literal:
         return n == ops_.size() && std::equal(ops_.begin(), ops_.end(), chars);
     case Shape::StarSuffix:
-        return n >= k && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
+        // The last character first: most names fail there, without a call to compare.
+        return n >= k && (k == 0 || chars[n - 1] == ops_.back()) && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
     case Shape::DosStarSuffix:
         // The star may not swallow the name's last dot.
-        return n >= k && (name.lastDot() == n || name.lastDot() >= n - k)
-               && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
+        return n >= k && (k == 0 || chars[n - 1] == ops_.back())
+               && (name.lastDot() == n || name.lastDot() >= n - k) && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
     case Shape::General:
         break;
     }
@@ -148,6 +158,9 @@ bool WildcardPattern::matches(const FoldedName& name) const
     if (!std::equal(ops_.begin(), ops_.begin() + static_cast<std::ptrdiff_t>(literalPrefix_), chars))
         return false;
     if (!std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k))
+        return false;
+    // Adjacent literals consume adjacent equal characters, so the run must occur as it is.
+    if (!required_.empty() && std::search(chars, chars + n, required_.begin(), required_.end()) == chars + n)
         return false;
     return matchGeneral(name);
 }

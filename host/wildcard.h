@@ -51,6 +51,8 @@ private:
     std::size_t literalPrefix_ = 0;
     std::size_t literalSuffix_ = 0;
     bool unbounded_ = false;  // has a star: names longer than ops_ can match
+    // The longest run of literal characters: a name without it cannot match.
+    std::vector<char32_t> required_;
 };
 
 // Upper-cases one character with the simple (one-to-one) mapping.

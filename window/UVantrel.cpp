@@ -319,7 +319,9 @@ void TFVantrel::FormCreate()
 {
     lang::ChooseStartLanguage(host_);
     ApplyLanguage();
-    integration::CreateDesktopShortcut(host_, host_.modulePath(), "/" + lang::Text(host_, 1));
+    std::string suffix = "/";
+    suffix += lang::Text(host_, 1);
+    integration::CreateDesktopShortcut(host_, host_.modulePath(), suffix);
     WebBrowser2->navigate(FromBytes(lang::Text(host_, 13)));
     setDefaultTicks();
     adoptInterfaceFont();

@@ -1,0 +1,181 @@
+// vantrel-bench-tree: writes a reproducible tree of ordinary and junk-named files for
+// the search benchmarks, and says how many files a search should see and find.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bench/bench_common.h"
+
+namespace {
+
+constexpr std::array kWords = {"src", "lib", "docs", "build", "assets", "data", "include", "test", "tools",
+    "report", "photo", "music", "notes", "project", "backup", "archive", "home", "work", "share", "local",
+    "media", "config", "module", "vendor"};
+
+// Extensions of ordinary files; ".log" and ".bak" are junk types that are unticked at start.
+constexpr std::array kExtensions
+    = {".txt", ".c", ".h", ".cpp", ".py", ".json", ".png", ".jpg", ".md", ".html", ".css", ".js", ".so", ".o",
+        ".log", ".bak", ".xml", ".csv", ".pdf", ".zip", "", ".tar.gz", ".db", ".dat"};
+
+// Junk names, each matched by the default masks or by a row ticked at start.
+std::string JunkName(std::uint64_t pick, const std::string& base, std::uint64_t index)
+{
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%07llx", static_cast<unsigned long long>(index & 0xfffffff));
+    switch (pick % 30) {
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+        return base + ".tmp";
+    case 4:
+        return base + ".TMP";
+    case 5:
+        return base + ".~doc";
+    case 6:
+        return "~" + base + ".docx";
+    case 7:
+        return "~$" + base + ".xlsx";
+    case 8:
+        return base + ".chk";
+    case 9:
+        return base + ".old";
+    case 10:
+        return base + ".dmp";
+    case 11:
+        return base + ".err";
+    case 12:
+        return base + ".gid";
+    case 13:
+        return base + ".fts";
+    case 14:
+        return base + ".ftd";
+    case 15:
+        return base + ".prv";
+    case 16:
+        return base + "._mp";
+    case 17:
+        return base + ".mch";
+    case 18:
+        return base + ".$$$";
+    case 19:
+        return base + ".@@@";
+    case 20:
+        return base + ".---";
+    case 21:
+        return base + ".pec2bac";
+    case 22:
+        return base + ".$ab";
+    case 23:
+        return base + ".bk$";
+    case 24:
+        return base + ".txt~";
+    case 25:
+        return std::string("0") + hex + ".nch";
+    case 26:
+        return "." + base + ".tmp"; // hidden files are listed too
+    case 27:
+        return "Thumbs.db";
+    case 28:
+        return "errorlog.txt";
+    default: {
+        constexpr std::array fixed = {"mscreate.dir", "imagedb.aid", "chklist.ms", "THUMBS.DB"};
+        return fixed[(pick / 30) % fixed.size()];
+    }
+    }
+}
+
+struct Dir
+{
+    std::string path;
+    bool hidden; // itself or an ancestor is hidden: a search never enters it
+};
+
+void MakeFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + path);
+    ::close(fd);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        const bench::Options options(
+            argc, argv, {{"dirs", "10000"}, {"files", "200000"}, {"seed", "20240611"}, {"junk-every", "12"}});
+        if (options.positional().size() != 1) {
+            std::fputs(
+                "usage: vantrel-bench-tree DIR [--dirs N] [--files N] [--seed N] [--junk-every N]\n", stderr);
+            return 2;
+        }
+        const std::string root = options.positional()[0];
+        const auto dirCount = static_cast<std::size_t>(std::max(1L, options.number("dirs")));
+        const auto fileCount = static_cast<std::uint64_t>(options.number("files"));
+        const auto junkEvery = static_cast<std::uint64_t>(std::max(1L, options.number("junk-every")));
+        // mt19937_64's output is fixed by the standard; distributions are not, so none is used.
+        std::mt19937_64 rng(static_cast<std::uint64_t>(options.number("seed")));
+
+        if (::mkdir(root.c_str(), 0755) != 0)
+            throw std::runtime_error("cannot create " + root + " (it must not exist)");
+        std::vector<Dir> dirs{{root, false}};
+        std::vector<std::size_t> visible{0};
+        std::size_t hiddenDirs = 0;
+        for (std::size_t d = 1; d < dirCount; ++d) {
+            // Hidden directories (caches, repositories) seldom hold much below them.
+            const Dir& parent
+                = rng() % 20 == 0 ? dirs[rng() % dirs.size()] : dirs[visible[rng() % visible.size()]];
+            const bool hidden = rng() % 100 < 2;
+            const std::string name
+                = std::string(hidden ? "." : "") + kWords[rng() % kWords.size()] + "-" + std::to_string(d);
+            Dir dir{parent.path + "/" + name, parent.hidden || hidden};
+            if (::mkdir(dir.path.c_str(), 0755) != 0)
+                throw std::runtime_error("cannot create " + dir.path);
+            hiddenDirs += dir.hidden;
+            if (!dir.hidden)
+                visible.push_back(dirs.size());
+            dirs.push_back(std::move(dir));
+        }
+
+        std::uint64_t visibleFiles = 0, junk = 0, visibleJunk = 0;
+        std::set<std::string> fixedNames;
+        for (std::uint64_t i = 0; i < fileCount; ++i) {
+            // A tenth of the files crowd into a few large directories.
+            const std::size_t dirIndex
+                = rng() % 10 == 0 ? rng() % std::min<std::size_t>(dirs.size(), 16) : rng() % dirs.size();
+            const Dir& dir = dirs[dirIndex];
+            const std::string base = kWords[rng() % kWords.size()] + std::string("_") + std::to_string(i);
+            const bool isJunk = rng() % junkEvery == 0;
+            std::string name = isJunk
+                ? JunkName(rng(), base, i)
+                : (rng() % 50 == 0 ? "." : "") + base + kExtensions[rng() % kExtensions.size()];
+            if (isJunk && name.find(base) == std::string::npos
+                && !fixedNames.insert(dir.path + "/" + name).second)
+                name = base + ".tmp"; // a fixed name already taken in this directory
+            MakeFile(dir.path + "/" + name);
+            junk += isJunk;
+            visibleFiles += !dir.hidden;
+            visibleJunk += isJunk && !dir.hidden;
+        }
+        bench::Info("tree_dirs", std::to_string(dirCount));
+        bench::Info("tree_hidden_dirs", std::to_string(hiddenDirs));
+        bench::Info("tree_files", std::to_string(fileCount));
+        bench::Info("tree_junk_files", std::to_string(junk));
+        bench::Info("tree_visible_files", std::to_string(visibleFiles));
+        bench::Info("tree_visible_junk_files", std::to_string(visibleJunk));
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vantrel-bench-tree: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,69 @@
+# Turns the collected result lines into the printed table and the JSON record.
+# Input lines: "bench name median min max unit runs", "info name value",
+# "check name ok|FAIL text". Variables: quick (0/1), json (output path), meta (JSON members).
+BEGIN { FS = "\t" }
+$1 == "bench" { order[++n] = $2; med[$2] = $3; lo[$2] = $4; hi[$2] = $5; unit[$2] = $6; runs[$2] = $7 }
+$1 == "info" { infos[++ni] = $2; info[$2] = $3 }
+$1 == "check" { checks[++nc] = $2; check[$2] = $3; checkText[$2] = $4 }
+
+function ratio(name, num, den, op, target, text,    value, met) {
+    if (!(num in med) || !(den in med) || med[den] <= 0) return
+    value = med[num] / med[den]
+    addTarget(name, value, text, op, target)
+}
+function absolute(name, fig, op, target) {
+    if (!(fig in med)) return
+    addTarget(name, med[fig], fig " (" unit[fig] ")", op, target)
+}
+function addTarget(name, value, text, op, target,    met) {
+    met = "null"
+    if (!quick && op != "") met = (op == "<=" ? value <= target : value >= target) ? "true" : "false"
+    targets[++nt] = name; tValue[name] = value; tText[name] = text; tOp[name] = op; tGoal[name] = target; tMet[name] = met
+}
+function verdict(met) { return met == "true" ? "met" : met == "false" ? "MISSED" : "-" }
+function q(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return "\"" s "\"" }
+
+END {
+    ratio("scan_vs_floor", "vantrel_scan", "floor", "<=", 1.5, "vantrel_scan / floor")
+    ratio("find_vs_scan", "gnu_find", "vantrel_scan", ">=", 5, "gnu_find / vantrel_scan")
+    ratio("fd_vs_scan", "fd_j1", "vantrel_scan", "", 0, "fd_j1 / vantrel_scan")
+    ratio("window_search_vs_floor", "window_search", "floor", "<=", 2.5, "window_search / floor")
+    ratio("delete_all_vs_unlink", "delete_all_window", "delete_unlink_floor", "<=", 1.5, "delete_all_window / delete_unlink_floor")
+    absolute("memory_per_entry", "memory_per_entry", "<=", 64)
+    absolute("startup", "startup", "<=", 1000)
+    absolute("scroll_to_end", "scroll_to_end", "<=", 100)
+    absolute("scroll_back", "scroll_back", "<=", 100)
+
+    printf "\n%-26s %12s %12s %12s  %-5s %4s\n", "figure", "median", "min", "max", "unit", "runs"
+    for (i = 1; i <= n; i++) {
+        f = order[i]
+        printf "%-26s %12.2f %12.2f %12.2f  %-5s %4d\n", f, med[f], lo[f], hi[f], unit[f], runs[f]
+    }
+    printf "\n%-24s %-44s %10s %10s  %s\n", "target", "of", "value", "goal", "verdict"
+    for (i = 1; i <= nt; i++) {
+        t = targets[i]
+        goal = tOp[t] == "" ? "-" : tOp[t] " " tGoal[t]
+        printf "%-24s %-44s %10.2f %10s  %s\n", t, tText[t], tValue[t], goal, verdict(tMet[t])
+    }
+    printf "\n"
+    for (i = 1; i <= nc; i++) printf "check %-34s %s %s\n", checks[i], check[checks[i]], checkText[checks[i]]
+    for (i = 1; i <= ni; i++) printf "info  %-34s %s\n", infos[i], info[infos[i]]
+
+    printf "{\n  %s,\n  \"quick\": %s,\n  \"figures\": {", meta, quick ? "true" : "false" > json
+    for (i = 1; i <= n; i++) {
+        f = order[i]
+        printf "%s\n    %s: {\"median\": %s, \"min\": %s, \"max\": %s, \"unit\": %s, \"runs\": %s}", (i > 1 ? "," : ""), q(f), med[f], lo[f], hi[f], q(unit[f]), runs[f] > json
+    }
+    printf "\n  },\n  \"targets\": {" > json
+    for (i = 1; i <= nt; i++) {
+        t = targets[i]
+        printf "%s\n    %s: {\"of\": %s, \"value\": %.4f, \"goal\": %s, \"met\": %s}", (i > 1 ? "," : ""), q(t), q(tText[t]), tValue[t], q(tOp[t] == "" ? "" : tOp[t] " " tGoal[t]), tMet[t] > json
+    }
+    printf "\n  },\n  \"checks\": {" > json
+    for (i = 1; i <= nc; i++)
+        printf "%s\n    %s: {\"result\": %s, \"detail\": %s}", (i > 1 ? "," : ""), q(checks[i]), q(check[checks[i]]), q(checkText[checks[i]]) > json
+    printf "\n  },\n  \"info\": {" > json
+    for (i = 1; i <= ni; i++)
+        printf "%s\n    %s: %s", (i > 1 ? "," : ""), q(infos[i]), q(info[infos[i]]) > json
+    printf "\n  }\n}\n" > json
+}

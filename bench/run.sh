@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Benchmarks Vantrel on a generated tree: the junk search against a minimal walk and
+# against GNU find and fd, the window's Search and Delete All, the result list's
+# memory and scrolling, and the start-up. Prints a table and writes JSON.
+#
+#   bash bench/run.sh [--quick] [--out FILE.json]
+#
+# --quick: tiny sizes, one run each; checks that everything works, judges no timing.
+# BUILD_DIR (default build-bench) is built in Release when needed. Sizes can be set
+# with BENCH_DIRS, BENCH_FILES, BENCH_DELETE_FILES, BENCH_LIST_ENTRIES, BENCH_RUNS.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+QUICK=0
+OUT=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) QUICK=1 ;;
+    --out) OUT=${2:?--out needs a file}; shift ;;
+    --out=*) OUT=${1#--out=} ;;
+    *) echo "usage: bash bench/run.sh [--quick] [--out FILE.json]" >&2; exit 2 ;;
+  esac
+  shift
+done
+
+BUILD_DIR=${BUILD_DIR:-$ROOT/build-bench}
+case "$BUILD_DIR" in /*) ;; *) BUILD_DIR=$ROOT/$BUILD_DIR ;; esac
+OUT=${OUT:-$BUILD_DIR/bench-results.json}
+case "$OUT" in /*) ;; *) OUT=$ROOT/$OUT ;; esac
+BIN=$BUILD_DIR/bin
+
+if [ "$QUICK" = 1 ]; then
+  DIRS=${BENCH_DIRS:-200}; FILES=${BENCH_FILES:-4000}; DELETE_FILES=${BENCH_DELETE_FILES:-2000}
+  LIST_ENTRIES=${BENCH_LIST_ENTRIES:-20000}; RUNS=${BENCH_RUNS:-1}; WARMUP=0
+else
+  DIRS=${BENCH_DIRS:-10000}; FILES=${BENCH_FILES:-200000}; DELETE_FILES=${BENCH_DELETE_FILES:-100000}
+  LIST_ENTRIES=${BENCH_LIST_ENTRIES:-1000000}; RUNS=${BENCH_RUNS:-7}; WARMUP=1
+fi
+
+say() { printf '== %s\n' "$*" >&2; }
+
+# Release build of what the benchmarks run.
+if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+  say "configuring $BUILD_DIR (Release)"
+  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
+fi
+say "building"
+cmake --build "$BUILD_DIR" -j 2 --target vantrel-scan vantrel-bench-tree vantrel-bench-floor vantrel-bench-time \
+  vantrel-bench-search vantrel-bench-delete vantrel-bench-memory vantrel-bench-startup >/dev/null
+
+# fd is a competitor when present; a full run tries to install it.
+FD=$(command -v fdfind || command -v fd || true)
+if [ -z "$FD" ] && [ "$QUICK" = 0 ]; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo -n"
+  say "installing fd-find"
+  { $SUDO apt-get install -y -q fd-find || { $SUDO apt-get update -q && $SUDO apt-get install -y -q fd-find; }; } \
+    >/dev/null 2>&1 || say "fd-find could not be installed; fd is left out"
+  FD=$(command -v fdfind || command -v fd || true)
+fi
+
+WORK=$(mktemp -d /tmp/vantrel-bench.XXXXXX)
+trap 'rm -rf "$WORK"' EXIT
+TREE=$WORK/tree
+RESULTS=$WORK/results.tsv
+: >"$RESULTS"
+FAILED=0
+
+# Runs a benchmark program; its result lines are kept, its chatter goes to a log.
+measure() {
+  local name=$1; shift
+  say "$name"
+  if ! "$@" 2>"$WORK/$name.log" | tee -a "$RESULTS" | grep -v '^info' >&2; then
+    echo "$name failed:" >&2; tail -20 "$WORK/$name.log" >&2; exit 1
+  fi
+}
+check() {
+  local name=$1 ok=$2 detail=$3
+  printf 'check\t%s\t%s\t%s\n' "$name" "$([ "$ok" = 1 ] && echo ok || echo FAIL)" "$detail" >>"$RESULTS"
+  [ "$ok" = 1 ] || FAILED=1
+}
+info() { awk -F'\t' -v k="$1" '$1 == "info" && $2 == k { v = $3 } END { print v }' "$RESULTS"; }
+timed() { local name=$1; shift; measure "$name" "$BIN/vantrel-bench-time" "$name" --runs "$RUNS" --warmup "$WARMUP" "$@"; }
+
+say "generating $DIRS directories, $FILES files in $TREE"
+"$BIN/vantrel-bench-tree" "$TREE" --dirs "$DIRS" --files "$FILES" >>"$RESULTS"
+
+# The same search for find and fd: the default masks and the rows ticked at start,
+# without regard to case, hidden directories not entered, one file system.
+PATTERNS=('*.tmp' '*.~*' '*.??$' '*.*~' 'chklist.*' '*.chk' '*.fts' '*.ftd' '*.gid' '*.old' '*.prv' '*.err'
+  'errorlog.txt' '*.tmp' '~*.*' '*._mp' '*.dmp' '*.mch' '*.$*' '*.$$$' '*.@@@' '*.---' 'mscreate.dir'
+  '0???????.nch' 'imagedb.aid' 'Thumbs.db' '*.pec2bac')
+FIND_TESTS=()
+REGEX=""
+for p in "${PATTERNS[@]}"; do
+  [ ${#FIND_TESTS[@]} -gt 0 ] && FIND_TESTS+=(-o)
+  FIND_TESTS+=(-iname "$p")
+  r=$(printf '%s' "$p" | sed -e 's/[].[$^+(){}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
+  REGEX="${REGEX:+$REGEX|}$r"
+done
+FIND_CMD=(find "$TREE" -xdev '(' -type d -name '.*' -prune ')' -o '(' '!' -type d '(' "${FIND_TESTS[@]}" ')' -print ')')
+FD_CMD=()
+[ -n "$FD" ] && FD_CMD=("$FD" -j1 --hidden --no-ignore --one-file-system --ignore-case --color never
+  -t f -t l -t s -t p --exclude '.*/' "^($REGEX)\$" "$TREE")
+
+# What each one finds, checked once, untimed; this also warms the cache.
+say "checking what each search finds"
+FLOOR_COUNT=$("$BIN/vantrel-bench-floor" "$TREE")
+check floor_sees_every_visible_file "$([ "$FLOOR_COUNT" = "$(info tree_visible_files)" ] && echo 1)" \
+  "floor $FLOOR_COUNT, tree $(info tree_visible_files)"
+"$BIN/vantrel-scan" "$TREE" >"$WORK/scan.out"
+SCAN_ROWS=$(wc -l <"$WORK/scan.out")
+sort -u "$WORK/scan.out" >"$WORK/scan.sorted"
+"${FIND_CMD[@]}" | sort >"$WORK/find.sorted"
+check scan_finds_every_junk_file "$([ "$(wc -l <"$WORK/scan.sorted")" = "$(info tree_visible_junk_files)" ] && echo 1)" \
+  "$(wc -l <"$WORK/scan.sorted") distinct of $SCAN_ROWS rows, tree $(info tree_visible_junk_files)"
+check find_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/find.sorted" && echo 1)" \
+  "find $(wc -l <"$WORK/find.sorted")"
+if [ -n "$FD" ]; then
+  "${FD_CMD[@]}" | sort >"$WORK/fd.sorted"
+  check fd_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/fd.sorted" && echo 1)" "fd $(wc -l <"$WORK/fd.sorted")"
+fi
+rm -f "$WORK"/*.sorted "$WORK/scan.out"
+
+timed floor -- "$BIN/vantrel-bench-floor" "$TREE"
+timed vantrel_scan -- "$BIN/vantrel-scan" "$TREE"
+timed gnu_find -- "${FIND_CMD[@]}"
+[ -n "$FD" ] && timed fd_j1 -- "${FD_CMD[@]}"
+
+measure window_search "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" --expect "$SCAN_ROWS"
+check window_lists_what_scan_lists "$([ "$(info window_search_rows)" = "$SCAN_ROWS" ] && echo 1)" \
+  "window $(info window_search_rows), scan $SCAN_ROWS"
+measure delete_all "$BIN/vantrel-bench-delete" "$WORK" --files "$DELETE_FILES" --runs "$RUNS" --warmup "$WARMUP"
+measure list_memory "$BIN/vantrel-bench-memory" --entries "$LIST_ENTRIES" --runs "$RUNS" --prefix "$TREE"
+timed startup --self-report yes -- "$BIN/vantrel-bench-startup"
+
+META=$(printf '"date": "%s",\n  "commit": "%s",\n  "cpus": %s,\n  "sizes": {"dirs": %s, "files": %s, "delete_files": %s, "list_entries": %s, "runs": %s, "warmup": %s}' \
+  "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
+  "$(nproc)" "$DIRS" "$FILES" "$DELETE_FILES" "$LIST_ENTRIES" "$RUNS" "$WARMUP")
+mkdir -p "$(dirname "$OUT")"
+awk -v quick="$QUICK" -v json="$OUT" -v meta="$META" -f "$ROOT/bench/report.awk" "$RESULTS"
+echo "results written to $OUT"
+exit "$FAILED"
