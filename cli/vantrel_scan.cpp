@@ -13,9 +13,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: vantrel-scan [-0] [--masks TEXT] [--types ROWS] DIR...\n"
-    "       vantrel-scan [-0] [--masks TEXT] [--types ROWS] --all\n";
+constexpr const char* kUsage = "usage: vantrel-scan [-0] [--masks TEXT] [--types ROWS] DIR...\n"
+                               "       vantrel-scan [-0] [--masks TEXT] [--types ROWS] --all\n";
 
 // Writes each listed path with its terminator through one large buffer.
 class PrintingSink final : public search::SearchSink
@@ -30,9 +29,9 @@ public:
     PrintingSink(const PrintingSink&) = delete;
     PrintingSink& operator=(const PrintingSink&) = delete;
 
-    void setStatus(std::string_view) override {}
-    void clear() override {}
-    void processEvents() override {}
+    void setStatus(std::string_view) override { }
+    void clear() override { }
+    void processEvents() override { }
     void append(std::string_view path) override
     {
         buffer_.append(path);
@@ -108,8 +107,9 @@ bool ParseArguments(int argc, char** argv, Options& options)
             return true;
         };
         auto isOption = [&](std::string_view name) {
-            return arg == name || (arg.size() > name.size() && arg.substr(0, name.size()) == name
-                                   && arg[name.size()] == '=');
+            return arg == name
+                || (arg.size() > name.size() && arg.substr(0, name.size()) == name
+                    && arg[name.size()] == '=');
         };
         if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
             options.directories.emplace_back(arg);

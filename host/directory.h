@@ -24,8 +24,8 @@ public:
     }
     void add(std::string_view name, unsigned attributes)
     {
-        entries_.push_back({static_cast<std::uint32_t>(names_.size()),
-                            static_cast<std::uint32_t>(name.size()), attributes});
+        entries_.push_back(
+            {static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size()), attributes});
         names_.append(name);
     }
     std::size_t size() const { return entries_.size(); }

@@ -15,8 +15,8 @@ namespace host {
 // One row of the drive list: a mounted volume that stores files.
 struct Drive
 {
-    std::string root;   // where the walk starts, e.g. "/" or "/mnt/data"
-    std::string label;  // the volume's name, shown after the root
+    std::string root; // where the walk starts, e.g. "/" or "/mnt/data"
+    std::string label; // the volume's name, shown after the root
 };
 
 // A value read from the machine registry.
@@ -24,16 +24,16 @@ struct RegistryValue
 {
     enum class Type { String, Other };
     Type type = Type::String;
-    std::string text;  // the string, when type is String
+    std::string text; // the string, when type is String
 };
 
 // A shortcut to a program, as the desktop shows it.
 struct ShellLink
 {
-    std::string target;            // full path of the program
-    std::string workingDirectory;  // directory to start it in
-    std::string description;       // name and comment shown to the user
-    std::string iconLocation;      // file holding the icon
+    std::string target; // full path of the program
+    std::string workingDirectory; // directory to start it in
+    std::string description; // name and comment shown to the user
+    std::string iconLocation; // file holding the icon
 };
 
 class Host
@@ -56,18 +56,20 @@ public:
 
     // Machine registry. Reading gives nothing when the key cannot be opened or the
     // value is missing; writing returns false when the key cannot be opened.
-    virtual std::optional<RegistryValue> readMachineValue(std::string_view keyPath,
-                                                          std::string_view valueName) = 0;
-    virtual bool writeMachineString(std::string_view keyPath, std::string_view valueName,
-                                    std::string_view text) = 0;
+    virtual std::optional<RegistryValue> readMachineValue(
+        std::string_view keyPath, std::string_view valueName)
+        = 0;
+    virtual bool writeMachineString(
+        std::string_view keyPath, std::string_view valueName, std::string_view text)
+        = 0;
 
     // The system's default language identifier (a Windows LANGID).
     virtual int systemDefaultLanguageId() = 0;
     // The user's desktop folder, or empty text when there is none.
     virtual std::string desktopDirectory() = 0;
     // Writes a shortcut named `name` (without extension) into `directory`.
-    virtual void createShellLink(const ShellLink& link, const std::string& directory,
-                                 const std::string& name) = 0;
+    virtual void createShellLink(const ShellLink& link, const std::string& directory, const std::string& name)
+        = 0;
     // The string resource `id`, or empty text.
     virtual std::string loadString(int id) = 0;
     // Starts a batch file as a separate process without a window; not awaited.

@@ -18,7 +18,10 @@ constexpr char32_t kDosQm = 0x110004;
 constexpr char32_t kDosDot = 0x110005;
 constexpr char32_t kInvalidByteBase = 0x110100;
 
-bool IsOperator(char32_t c) { return c >= kStar && c <= kDosDot; }
+bool IsOperator(char32_t c)
+{
+    return c >= kStar && c <= kDosDot;
+}
 
 template <typename Sink>
 void DecodeFolded(std::string_view text, Sink&& sink)
@@ -111,15 +114,16 @@ WildcardPattern::WildcardPattern(std::string_view pattern)
         ++literalPrefix_;
     while (literalSuffix_ < ops_.size() && !IsOperator(ops_[ops_.size() - 1 - literalSuffix_]))
         ++literalSuffix_;
-    unbounded_ = std::any_of(ops_.begin(), ops_.end(),
-                             [](char32_t op) { return op == kStar || op == kDosStar; });
+    unbounded_
+        = std::any_of(ops_.begin(), ops_.end(), [](char32_t op) { return op == kStar || op == kDosStar; });
 
     for (std::size_t i = 0; i < ops_.size();) {
         std::size_t j = i;
         while (j < ops_.size() && !IsOperator(ops_[j]))
             ++j;
         if (j - i > required_.size())
-            required_.assign(ops_.begin() + static_cast<std::ptrdiff_t>(i), ops_.begin() + static_cast<std::ptrdiff_t>(j));
+            required_.assign(
+                ops_.begin() + static_cast<std::ptrdiff_t>(i), ops_.begin() + static_cast<std::ptrdiff_t>(j));
         i = j + 1;
     }
 
@@ -145,11 +149,13 @@ bool WildcardPattern::matches(const FoldedName& name) const
         return n == ops_.size() && std::equal(ops_.begin(), ops_.end(), chars);
     case Shape::StarSuffix:
         // The last character first: most names fail there, without a call to compare.
-        return n >= k && (k == 0 || chars[n - 1] == ops_.back()) && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
+        return n >= k && (k == 0 || chars[n - 1] == ops_.back())
+            && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
     case Shape::DosStarSuffix:
         // The star may not swallow the name's last dot.
         return n >= k && (k == 0 || chars[n - 1] == ops_.back())
-               && (name.lastDot() == n || name.lastDot() >= n - k) && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
+            && (name.lastDot() == n || name.lastDot() >= n - k)
+            && std::equal(ops_.end() - static_cast<std::ptrdiff_t>(k), ops_.end(), chars + n - k);
     case Shape::General:
         break;
     }
@@ -171,7 +177,7 @@ namespace {
 class SmallStates
 {
 public:
-    explicit SmallStates(std::size_t) {}
+    explicit SmallStates(std::size_t) { }
     void clear() { bits_ = 0; }
     void set(std::size_t s) { bits_ |= std::uint64_t{1} << s; }
     bool test(std::size_t s) const { return (bits_ >> s) & 1U; }
@@ -184,7 +190,10 @@ private:
 class LargeStates
 {
 public:
-    explicit LargeStates(std::size_t size) : bits_(size, 0) {}
+    explicit LargeStates(std::size_t size)
+        : bits_(size, 0)
+    {
+    }
     void clear() { std::fill(bits_.begin(), bits_.end(), 0); }
     void set(std::size_t s) { bits_[s] = 1; }
     bool test(std::size_t s) const { return bits_[s] != 0; }
@@ -259,8 +268,7 @@ bool RunExpression(const std::vector<char32_t>& ops, const FoldedName& name)
 
 bool WildcardPattern::matchGeneral(const FoldedName& name) const
 {
-    return ops_.size() < 64 ? RunExpression<SmallStates>(ops_, name)
-                            : RunExpression<LargeStates>(ops_, name);
+    return ops_.size() < 64 ? RunExpression<SmallStates>(ops_, name) : RunExpression<LargeStates>(ops_, name);
 }
 
 } // namespace host

@@ -50,7 +50,7 @@ private:
     // Literal runs that every match must begin and end with: a cheap early reject.
     std::size_t literalPrefix_ = 0;
     std::size_t literalSuffix_ = 0;
-    bool unbounded_ = false;  // has a star: names longer than ops_ can match
+    bool unbounded_ = false; // has a star: names longer than ops_ can match
     // The longest run of literal characters: a name without it cannot match.
     std::vector<char32_t> required_;
 };

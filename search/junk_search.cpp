@@ -6,28 +6,26 @@ namespace search {
 
 bool StopRequested = false;
 
-void ScanDirectory(host::Host& host, const std::string& directory, PatternSource& patterns,
-                   SearchSink& sink)
+void ScanDirectory(host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink)
 {
     TreeWalk(host, patterns, sink).scanOnly(directory);
 }
 
-void WalkDirectory(host::Host& host, const std::string& directory, PatternSource& patterns,
-                   SearchSink& sink)
+void WalkDirectory(host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink)
 {
     TreeWalk(host, patterns, sink).walk(directory);
 }
 
-void SearchDirectory(host::Host& host, const std::string& directory, PatternSource& patterns,
-                     SearchSink& sink)
+void SearchDirectory(
+    host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink)
 {
     StopRequested = false;
     sink.clear();
     WalkDirectory(host, directory, patterns, sink);
 }
 
-void SearchAllDrives(host::Host& host, const std::vector<std::string>& roots,
-                     PatternSource& patterns, SearchSink& sink)
+void SearchAllDrives(
+    host::Host& host, const std::vector<std::string>& roots, PatternSource& patterns, SearchSink& sink)
 {
     StopRequested = false;
     sink.clear();

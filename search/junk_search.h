@@ -14,21 +14,19 @@ namespace search {
 extern bool StopRequested;
 
 // Lists the matches of every active pattern directly in `directory`.
-void ScanDirectory(host::Host& host, const std::string& directory, PatternSource& patterns,
-                   SearchSink& sink);
+void ScanDirectory(host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink);
 
 // Scans `directory` and, depth first, every subdirectory below it that is not hidden.
 // A directory that cannot be opened is skipped silently.
-void WalkDirectory(host::Host& host, const std::string& directory, PatternSource& patterns,
-                   SearchSink& sink);
+void WalkDirectory(host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink);
 
 // Search: clears the stop request and the result list, then walks `directory`.
-void SearchDirectory(host::Host& host, const std::string& directory, PatternSource& patterns,
-                     SearchSink& sink);
+void SearchDirectory(
+    host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink);
 
 // Search All: clears the stop request and the result list, then walks each root in
 // turn until a stop is requested.
-void SearchAllDrives(host::Host& host, const std::vector<std::string>& roots,
-                     PatternSource& patterns, SearchSink& sink);
+void SearchAllDrives(
+    host::Host& host, const std::vector<std::string>& roots, PatternSource& patterns, SearchSink& sink);
 
 } // namespace search

@@ -8,11 +8,10 @@
 
 namespace search {
 
-inline constexpr std::array<std::string_view, 27> kJunkTypes = {
-    "*.log",     "*.??$",        "*.*~",     "*.bak",        "chklist.*", "*.chk",     "*.fts",
-    "*.ftd",     "*.gid",        "*.old",    "*.prv",        "*.err",     "errorlog.txt", "*.tmp",
-    "~*.*",      "*._mp",        "*.dmp",    "*.mch",        "*.$*",      "*.$$$",     "*.@@@",
-    "*.---",     "mscreate.dir", "0???????.nch", "imagedb.aid", "Thumbs.db", "*.pec2bac"};
+inline constexpr std::array<std::string_view, 27> kJunkTypes
+    = {"*.log", "*.??$", "*.*~", "*.bak", "chklist.*", "*.chk", "*.fts", "*.ftd", "*.gid", "*.old", "*.prv",
+        "*.err", "errorlog.txt", "*.tmp", "~*.*", "*._mp", "*.dmp", "*.mch", "*.$*", "*.$$$", "*.@@@",
+        "*.---", "mscreate.dir", "0???????.nch", "imagedb.aid", "Thumbs.db", "*.pec2bac"};
 
 inline constexpr std::string_view kDefaultMasks = "*.tmp,*.~*";
 

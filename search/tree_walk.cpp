@@ -81,8 +81,8 @@ void TreeWalk::enterCurrent()
         if (!listing_.isDirectory(i) || !host::IsRequested(listing_.attributes(i), kWalkAttributes))
             continue;
         const std::string_view name = listing_.name(i);
-        subdirs_.push_back({static_cast<std::uint32_t>(subdirBytes_.size()),
-                            static_cast<std::uint32_t>(name.size())});
+        subdirs_.push_back(
+            {static_cast<std::uint32_t>(subdirBytes_.size()), static_cast<std::uint32_t>(name.size())});
         subdirBytes_.append(name);
     }
     frames_.push_back({path_.size(), first, first, subdirs_.size()});

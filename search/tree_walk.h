@@ -25,10 +25,10 @@ public:
 private:
     struct Frame
     {
-        std::size_t pathLength;  // length of this directory's path in path_
-        std::size_t first;       // this frame's first subdirectory, index into subdirs_
-        std::size_t next;        // next subdirectory to visit, index into subdirs_
-        std::size_t end;         // one past this frame's last subdirectory
+        std::size_t pathLength; // length of this directory's path in path_
+        std::size_t first; // this frame's first subdirectory, index into subdirs_
+        std::size_t next; // next subdirectory to visit, index into subdirs_
+        std::size_t end; // one past this frame's last subdirectory
     };
     struct Name
     {
@@ -47,7 +47,7 @@ private:
     SearchSink& sink_;
     std::unique_ptr<host::DirectoryTree> tree_;
 
-    std::string path_;  // the current directory, or a file or pattern below it
+    std::string path_; // the current directory, or a file or pattern below it
     std::vector<Frame> frames_;
     std::string subdirBytes_;
     std::vector<Name> subdirs_;

@@ -25,7 +25,9 @@ inline void RemoveContents(int fd)
         const std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        struct stat st{};
+        struct stat st
+        {
+        };
         const bool isDir = ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
         entries.emplace_back(name, isDir);
     }
@@ -81,7 +83,8 @@ public:
         std::size_t start = 0;
         while (start <= relative.size()) {
             const auto slash = relative.find('/', start);
-            const auto part = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            const auto part
+                = relative.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
             built += "/" + part;
             ::mkdir(built.c_str(), 0755);
             if (slash == std::string::npos)

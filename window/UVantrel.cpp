@@ -93,11 +93,15 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     wireHandlers();
     fillDrives();
 
-    ApplicationEvents::setOnException([this](const QString& message) { ApplicationEvents1Exception(message); });
+    ApplicationEvents::setOnException(
+        [this](const QString& message) { ApplicationEvents1Exception(message); });
     Guarded([this] { FormCreate(); });
 }
 
-TFVantrel::~TFVantrel() { ApplicationEvents::setOnException(nullptr); }
+TFVantrel::~TFVantrel()
+{
+    ApplicationEvents::setOnException(nullptr);
+}
 
 void TFVantrel::buildCommandRow()
 {
@@ -180,7 +184,7 @@ void TFVantrel::buildMiddleBand()
     suiTabSheet2->setEnabled(false);
 
     results_ = new ResultListModel(this);
-    results_->append({});  // the design's one empty entry
+    results_->append({}); // the design's one empty entry
     results_->flush();
     suiCheckListBox1 = new QListView(Splitter1);
     suiCheckListBox1->setObjectName(QStringLiteral("suiCheckListBox1"));
@@ -259,7 +263,8 @@ void TFVantrel::buildHidden()
 template <typename Handler>
 void TFVantrel::connectClick(QPushButton* button, Handler handler)
 {
-    connect(button, &QPushButton::clicked, this, [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
+    connect(button, &QPushButton::clicked, this,
+        [this, handler] { Guarded([this, handler] { (this->*handler)(); }); });
 }
 
 void TFVantrel::wireHandlers()
@@ -272,7 +277,7 @@ void TFVantrel::wireHandlers()
     connectClick(suiButton6, &TFVantrel::suiButton6Click);
     connect(Timer1, &QTimer::timeout, this, [this] { Guarded([this] { Timer1Timer(); }); });
     connect(DriveComboBox1, &QComboBox::currentIndexChanged, this,
-            [this] { Guarded([this] { DriveComboBox1Change(); }); });
+        [this] { Guarded([this] { DriveComboBox1Change(); }); });
     connect(N1, &QAction::triggered, this, [this] { Guarded([this] { N1Click(); }); });
     connect(English1, &QAction::triggered, this, [this] { Guarded([this] { English1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
@@ -282,9 +287,9 @@ void TFVantrel::wireHandlers()
         suiTabSheet2->setEnabled(index == 1);
     });
     connect(WebBrowser2, &ProductPage::documentComplete, this,
-            [this] { Guarded([this] { WebBrowser2->WebBrowser2DocumentComplete(); }); });
+        [this] { Guarded([this] { WebBrowser2->WebBrowser2DocumentComplete(); }); });
     connect(WebBrowser2, &ProductPage::documentError, this,
-            [this](const QString& message) { ApplicationEvents1Exception(message); });
+        [this](const QString& message) { ApplicationEvents1Exception(message); });
 }
 
 std::string TFVantrel::driveRoot(int row) const
@@ -304,8 +309,8 @@ void TFVantrel::fillDrives()
         DriveComboBox1->addItem(text, QByteArray::fromStdString(drive.root));
         // The drive holding the current directory is the selected one.
         const bool holds = current.rfind(drive.root, 0) == 0
-                           && (drive.root == "/" || current.size() == drive.root.size()
-                               || current[drive.root.size()] == '/');
+            && (drive.root == "/" || current.size() == drive.root.size()
+                || current[drive.root.size()] == '/');
         if (holds && drive.root.size() >= longest) {
             longest = drive.root.size();
             currentRow = DriveComboBox1->count() - 1;
@@ -331,7 +336,8 @@ void TFVantrel::setDefaultTicks()
 {
     const auto ticks = search::DefaultTicks();
     for (int row = 0; row < cbFileTypeList->count(); ++row)
-        cbFileTypeList->item(row)->setCheckState(ticks[static_cast<std::size_t>(row)] ? Qt::Checked : Qt::Unchecked);
+        cbFileTypeList->item(row)->setCheckState(
+            ticks[static_cast<std::size_t>(row)] ? Qt::Checked : Qt::Unchecked);
 }
 
 void TFVantrel::ApplyLanguage()
@@ -359,9 +365,9 @@ void TFVantrel::adoptInterfaceFont()
     windowFont.setPointSize(9);
     setFont(windowFont);
     // Only these kinds take the interface font; the others keep their own.
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             suiButton1, suiButton2, suiButton3, suiButton4, suiButton5, suiButton6, suiButton7, cbFileTypeList,
-             suiCheckListBox1, suiCheckListBox2, DirectoryListBox1, suiTabSheet1, suiTabSheet2, suiForm1})
+    for (QWidget* control : std::initializer_list<QWidget*>{suiButton1, suiButton2, suiButton3, suiButton4,
+             suiButton5, suiButton6, suiButton7, cbFileTypeList, suiCheckListBox1, suiCheckListBox2,
+             DirectoryListBox1, suiTabSheet1, suiTabSheet2, suiForm1})
         control->setFont(windowFont);
     suiPageControl1->tabBar()->setFont(windowFont);
 }
@@ -391,7 +397,10 @@ void TFVantrel::suiButton4Click()
     search::SearchAllDrives(host_, roots, run, run);
 }
 
-void TFVantrel::suiButton3Click() { search::StopRequested = true; }
+void TFVantrel::suiButton3Click()
+{
+    search::StopRequested = true;
+}
 
 void TFVantrel::setListCommandsEnabled(bool enabled)
 {
@@ -439,9 +448,15 @@ void TFVantrel::runDeletePass(bool tickedOnly)
     results_->reset(kept);
 }
 
-void TFVantrel::suiButton5Click() { runDeletePass(true); }
+void TFVantrel::suiButton5Click()
+{
+    runDeletePass(true);
+}
 
-void TFVantrel::suiButton1Click() { runDeletePass(false); }
+void TFVantrel::suiButton1Click()
+{
+    runDeletePass(false);
+}
 
 void TFVantrel::suiButton6Click()
 {
@@ -486,7 +501,10 @@ void TFVantrel::N3Click()
     ApplyLanguage();
 }
 
-void TFVantrel::ApplicationEvents1Exception(const QString& message) { StatusBar1->showMessage(message); }
+void TFVantrel::ApplicationEvents1Exception(const QString& message)
+{
+    StatusBar1->showMessage(message);
+}
 
 void TFVantrel::contextMenuEvent(QContextMenuEvent* event)
 {

@@ -12,9 +12,9 @@
 
 // The version record, kept in the program file where tools can read it
 // (readelf -p .vantrel_version).
-[[gnu::used, gnu::section(".vantrel_version")]] static const char kVersionRecord[] =
-    "FileVersion=" VANTREL_FILE_VERSION "\0ProductVersion=" VANTREL_PRODUCT_VERSION
-    "\0FileDescription=" VANTREL_FILE_DESCRIPTION "\0ProductName=" VANTREL_PRODUCT_NAME;
+[[gnu::used, gnu::section(".vantrel_version")]] static const char kVersionRecord[]
+    = "FileVersion=" VANTREL_FILE_VERSION "\0ProductVersion=" VANTREL_PRODUCT_VERSION
+      "\0FileDescription=" VANTREL_FILE_DESCRIPTION "\0ProductName=" VANTREL_PRODUCT_NAME;
 
 int main(int argc, char** argv)
 {

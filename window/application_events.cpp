@@ -12,7 +12,10 @@ ApplicationEvents::ExceptionHandler& Handler()
 
 } // namespace
 
-void ApplicationEvents::setOnException(ExceptionHandler handler) { Handler() = std::move(handler); }
+void ApplicationEvents::setOnException(ExceptionHandler handler)
+{
+    Handler() = std::move(handler);
+}
 
 void ApplicationEvents::handle(std::exception_ptr error)
 {

@@ -5,7 +5,10 @@
 #include <QStyleFactory>
 
 // The style sheet lives in a static library, whose resources are not registered on their own.
-static void RegisterResources() { Q_INIT_RESOURCE(vantrel); }
+static void RegisterResources()
+{
+    Q_INIT_RESOURCE(vantrel);
+}
 
 void ApplyDeepBlueStyle(QApplication& application)
 {

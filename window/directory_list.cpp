@@ -75,7 +75,8 @@ void DirectoryList::openDirectory(const std::string& path)
     int level = 0;
     QListWidgetItem* open = nullptr;
     for (const auto& [full, name] : chain) {
-        auto* item = new QListWidgetItem(openIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), this);
+        auto* item = new QListWidgetItem(
+            openIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), this);
         item->setData(kPathRole, QByteArray::fromStdString(full));
         open = item;
         ++level;
@@ -98,7 +99,8 @@ void DirectoryList::openDirectory(const std::string& path)
     }
     std::sort(children.begin(), children.end());
     for (const auto& name : children) {
-        auto* item = new QListWidgetItem(closedIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), this);
+        auto* item = new QListWidgetItem(
+            closedIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), this);
         item->setData(kPathRole, QByteArray::fromStdString(host::Join(directory_, name)));
     }
     setCurrentItem(open);

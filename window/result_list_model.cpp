@@ -55,8 +55,8 @@ void ResultListModel::store(std::string_view path, bool ticked)
         blockUsed_ = 0;
     }
     std::copy(path.begin(), path.end(), blocks_.back().get() + blockUsed_);
-    entries_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(blockUsed_),
-                        static_cast<std::uint32_t>(path.size()), ticked});
+    entries_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1),
+        static_cast<std::uint32_t>(blockUsed_), static_cast<std::uint32_t>(path.size()), ticked});
     blockUsed_ += path.size();
 }
 
@@ -71,7 +71,10 @@ void ResultListModel::release()
     shownRows_ = 0;
 }
 
-void ResultListModel::append(std::string_view path) { store(path, false); }
+void ResultListModel::append(std::string_view path)
+{
+    store(path, false);
+}
 
 void ResultListModel::flush()
 {

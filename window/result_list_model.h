@@ -37,7 +37,7 @@ public:
     // Replaces the content with `entries`, in order.
     void reset(const std::vector<Entry>& entries);
 
-    std::size_t size() const { return entries_.size(); }  // rows and queued paths
+    std::size_t size() const { return entries_.size(); } // rows and queued paths
     std::string_view path(std::size_t row) const
     {
         const Stored& e = entries_[row];
@@ -64,8 +64,8 @@ private:
     void release();
 
     std::vector<std::unique_ptr<char[]>> blocks_;
-    std::size_t blockUsed_ = kBlockSize;  // bytes used in the last block
-    std::size_t blockSize_ = 0;           // size of the last block
+    std::size_t blockUsed_ = kBlockSize; // bytes used in the last block
+    std::size_t blockSize_ = 0; // size of the last block
     std::deque<Stored> entries_;
     std::size_t shownRows_ = 0;
 };

@@ -15,13 +15,17 @@ WindowSearch::WindowSearch(TFVantrel& window)
 }
 
 // The list and the status line show where the search stands when it returns.
-WindowSearch::~WindowSearch() { showProgress(); }
+WindowSearch::~WindowSearch()
+{
+    showProgress();
+}
 
 void WindowSearch::showProgress()
 {
     window_.results()->flush();
     if (statusChanged_) {
-        window_.StatusBar1->showMessage(QString::fromUtf8(status_.data(), static_cast<qsizetype>(status_.size())));
+        window_.StatusBar1->showMessage(
+            QString::fromUtf8(status_.data(), static_cast<qsizetype>(status_.size())));
         statusChanged_ = false;
     }
 }
@@ -32,11 +36,20 @@ void WindowSearch::setStatus(std::string_view text)
     statusChanged_ = true;
 }
 
-void WindowSearch::append(std::string_view path) { window_.results()->append(path); }
+void WindowSearch::append(std::string_view path)
+{
+    window_.results()->append(path);
+}
 
-void WindowSearch::clear() { window_.results()->clear(); }
+void WindowSearch::clear()
+{
+    window_.results()->clear();
+}
 
-void WindowSearch::processEvents() { pump_.pump(); }
+void WindowSearch::processEvents()
+{
+    pump_.pump();
+}
 
 std::vector<std::string> WindowSearch::activePatterns()
 {

@@ -34,8 +34,8 @@ std::string Lines(const std::vector<std::string>& paths, char end = '\n')
 }
 
 // What the search code lists for the same input, through the in-process sink.
-std::vector<std::string> InProcess(const std::vector<std::string>& roots, std::string_view masks,
-                                   const std::vector<bool>& ticks)
+std::vector<std::string> InProcess(
+    const std::vector<std::string>& roots, std::string_view masks, const std::vector<bool>& ticks)
 {
     searchtest::Patterns patterns(search::ActivePatterns(masks, ticks));
     searchtest::RecordingSink sink;
@@ -49,7 +49,7 @@ TEST(VantrelScan, PrintsWhatTheSearchListsWithTheDefaultMasksAndTicks)
 {
     TempTree tree;
     for (const char* name : {"a.tmp", "b.~doc", "Thumbs.db", "x.bak", "x.log", "chklist", "keep.txt",
-                             "setup.ex$", "0.nch", "sub/~lock", "sub/deeper/core.dmp", ".hid/skip.tmp"})
+             "setup.ex$", "0.nch", "sub/~lock", "sub/deeper/core.dmp", ".hid/skip.tmp"})
         tree.file(name);
 
     const auto result = Scan({tree.root()});
@@ -71,9 +71,9 @@ TEST(VantrelScan, MasksTypesAndSeveralDirectoriesAppendInTurn)
     tree.file("two/ d.bak");
 
     EXPECT_EQ(Scan({"--masks", " *.log, *.bak ", "--types=", tree.path("one"), tree.path("two")}).out,
-              Lines({tree.path("one/a.log"), tree.path("two/c.log"), tree.path("two/ d.bak")}));
+        Lines({tree.path("one/a.log"), tree.path("two/c.log"), tree.path("two/ d.bak")}));
     EXPECT_EQ(Scan({"--masks=", "--types", "1,14", tree.path("one")}).out,
-              Lines({tree.path("one/a.log"), tree.path("one/b.tmp")}));
+        Lines({tree.path("one/a.log"), tree.path("one/b.tmp")}));
     EXPECT_EQ(Scan({"--masks", "", "--types", "", tree.path("one")}).out, "");
 }
 
@@ -98,7 +98,8 @@ TEST(VantrelScan, DirectoryNamesBeginningWithDashAfterDoubleDash)
     TempTree tree;
     tree.file("-odd/x.tmp");
     auto inTree = [&](const std::string& args) {
-        return RunProgram({"sh", "-c", "cd \"$1\" && exec \"$2\" --types= " + args, "sh", tree.root(), VANTREL_SCAN});
+        return RunProgram(
+            {"sh", "-c", "cd \"$1\" && exec \"$2\" --types= " + args, "sh", tree.root(), VANTREL_SCAN});
     };
 
     EXPECT_EQ(inTree("-- -odd").out, "-odd/x.tmp\n");
@@ -109,8 +110,14 @@ TEST(VantrelScan, BadArgumentsExitTwoWithUsage)
 {
     TempTree tree;
     const std::vector<std::vector<std::string>> bad = {
-        {}, {"--all", tree.root()}, {"--types", "0", tree.root()}, {"--types", "28", tree.root()},
-        {"--types", "1,,2", tree.root()}, {"--types", "x", tree.root()}, {"--masks"}, {"--bogus", tree.root()},
+        {},
+        {"--all", tree.root()},
+        {"--types", "0", tree.root()},
+        {"--types", "28", tree.root()},
+        {"--types", "1,,2", tree.root()},
+        {"--types", "x", tree.root()},
+        {"--masks"},
+        {"--bogus", tree.root()},
     };
     for (const auto& args : bad) {
         const auto result = Scan(args);
@@ -128,7 +135,8 @@ TEST(VantrelScan, UnreadableDirectoriesAreSkippedAndTheirSiblingsWalked)
     tree.file("z/last.tmp");
     ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0), 0);
 
-    const auto result = Scan({"--types=", "--masks", "*.tmp", tree.root()}, testsupport::AsUnprivilegedUser());
+    const auto result
+        = Scan({"--types=", "--masks", "*.tmp", tree.root()}, testsupport::AsUnprivilegedUser());
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_NE(result.out.find("/a/first.tmp\n"), std::string::npos);
@@ -143,7 +151,7 @@ TEST(VantrelScan, MountPointsBelowTheRootAreNotEntered)
     tree.dir("mnt");
     // A private mount namespace keeps the test's mount away from the rest of the system.
     const std::vector<std::string> unshare = ::geteuid() == 0 ? std::vector<std::string>{"unshare", "-m"}
-                                                             : std::vector<std::string>{"unshare", "-rm"};
+                                                              : std::vector<std::string>{"unshare", "-rm"};
     std::vector<std::string> args = unshare;
     const std::string script = "mount -t tmpfs none \"$1/mnt\" && touch \"$1/mnt/inside.tmp\" && exec \"$2\" "
                                "--types= --masks '*.tmp' \"$1\" \"$1/mnt\"";
@@ -162,7 +170,9 @@ TEST(VantrelScan, AllDrivesWalksFromTheRootFirst)
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives.front().root, "/");
     for (const auto& drive : drives) {
-        struct stat st{};
+        struct stat st
+        {
+        };
         EXPECT_EQ(::stat(drive.root.c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode)) << drive.root;
     }

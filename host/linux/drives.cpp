@@ -11,11 +11,10 @@ namespace host::linux_host {
 
 bool IsStorageFileSystem(std::string_view type)
 {
-    static constexpr std::array<std::string_view, 26> kPseudo = {
-        "proc",      "sysfs",      "cgroup",   "cgroup2",     "devpts",   "devtmpfs",   "debugfs",
-        "tracefs",   "securityfs", "mqueue",   "pstore",      "bpf",      "configfs",   "fusectl",
-        "hugetlbfs", "autofs",     "binfmt_misc", "rpc_pipefs", "nsfs",   "efivarfs",   "selinuxfs",
-        "nfsd",      "ramfs",      "fuse.gvfsd-fuse", "fuse.portal", "none"};
+    static constexpr std::array<std::string_view, 26> kPseudo = {"proc", "sysfs", "cgroup", "cgroup2",
+        "devpts", "devtmpfs", "debugfs", "tracefs", "securityfs", "mqueue", "pstore", "bpf", "configfs",
+        "fusectl", "hugetlbfs", "autofs", "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "selinuxfs",
+        "nfsd", "ramfs", "fuse.gvfsd-fuse", "fuse.portal", "none"};
     return !type.empty() && std::find(kPseudo.begin(), kPseudo.end(), type) == kPseudo.end();
 }
 
@@ -30,14 +29,16 @@ std::vector<Drive> LinuxHost::drives()
             continue;
         const QByteArray root = QFile::encodeName(volume.rootPath());
         // Bind mounts of single files (as containers make them) are no drives.
-        struct stat st{};
+        struct stat st
+        {
+        };
         if (::stat(root.constData(), &st) != 0 || !S_ISDIR(st.st_mode))
             continue;
         Drive drive{root.toStdString(), volume.name().toStdString()};
         if (drive.label.empty())
             drive.label = volume.device().toStdString();
-        const bool seen = std::any_of(rows.begin(), rows.end(),
-                                      [&](const Drive& d) { return d.root == drive.root; });
+        const bool seen
+            = std::any_of(rows.begin(), rows.end(), [&](const Drive& d) { return d.root == drive.root; });
         if (!seen)
             rows.push_back(std::move(drive));
     }

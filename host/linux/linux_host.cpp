@@ -32,7 +32,9 @@ bool LinuxHost::recycle(const std::string& path)
 {
     // Only files are recycled: a listed path that has since become a directory is not
     // what the user saw, and its whole tree would go with it.
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
         return false;
     // Qt names files by UTF-8 text: a name that does not survive the round trip

@@ -13,14 +13,14 @@ public:
     bool recycle(const std::string& path) override;
     std::string modulePath() override;
     std::vector<Drive> drives() override;
-    std::optional<RegistryValue> readMachineValue(std::string_view keyPath,
-                                                  std::string_view valueName) override;
-    bool writeMachineString(std::string_view keyPath, std::string_view valueName,
-                            std::string_view text) override;
+    std::optional<RegistryValue> readMachineValue(
+        std::string_view keyPath, std::string_view valueName) override;
+    bool writeMachineString(
+        std::string_view keyPath, std::string_view valueName, std::string_view text) override;
     int systemDefaultLanguageId() override;
     std::string desktopDirectory() override;
-    void createShellLink(const ShellLink& link, const std::string& directory,
-                         const std::string& name) override;
+    void createShellLink(
+        const ShellLink& link, const std::string& directory, const std::string& name) override;
     std::string loadString(int id) override;
     void startBatch(const std::string& path) override;
 };

@@ -25,7 +25,10 @@ PosixDirectoryTree::PosixDirectoryTree()
 {
 }
 
-PosixDirectoryTree::~PosixDirectoryTree() { closeAll(); }
+PosixDirectoryTree::~PosixDirectoryTree()
+{
+    closeAll();
+}
 
 void PosixDirectoryTree::closeAll()
 {
@@ -44,7 +47,9 @@ bool PosixDirectoryTree::openRoot(const std::string& path)
     const int fd = ::open(path.c_str(), kOpenFlags);
     if (fd < 0)
         return false;
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::fstat(fd, &st) != 0) {
         ::close(fd);
         return false;
@@ -60,7 +65,9 @@ int PosixDirectoryTree::openBelow(int parentFd, const std::string& name) const
     const int fd = ::openat(parentFd, name.c_str(), kOpenFlags | O_NOFOLLOW);
     if (fd < 0)
         return -1;
-    struct stat st{};
+    struct stat st
+    {
+    };
     // A mount point below the root is skipped like an unreadable directory.
     if (::fstat(fd, &st) != 0 || st.st_dev != device_) {
         ::close(fd);
@@ -94,7 +101,7 @@ int PosixDirectoryTree::levelDescriptor(std::size_t index)
         return levels_[index].fd;
     std::size_t open = index;
     while (levels_[open].fd < 0)
-        --open;  // the root always stays open
+        --open; // the root always stays open
     int fd = levels_[open].fd;
     for (std::size_t i = open + 1; i <= index; ++i) {
         const int child = openBelow(fd, levels_[i].name);
@@ -157,7 +164,9 @@ bool PosixDirectoryTree::read(DirectoryListing& listing)
                 continue;
             unsigned char type = entry->d_type;
             if (type == DT_UNKNOWN) {
-                struct stat st{};
+                struct stat st
+                {
+                };
                 if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
                     type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
             }

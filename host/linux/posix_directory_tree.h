@@ -30,7 +30,7 @@ public:
 private:
     struct Level
     {
-        std::string name;  // relative to the parent level; the full path for the root
+        std::string name; // relative to the parent level; the full path for the root
         int fd = -1;
     };
 

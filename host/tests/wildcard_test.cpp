@@ -80,8 +80,14 @@ const Case kCases[] = {
     {"sub\\*.tmp", "x.tmp", false},
     // Bytes that are not UTF-8 equal only themselves.
     {"*.tmp", "\xff\xfe.tmp", true},
-    {"\xff*", "\xff" "abc", true},
-    {"\xff*", "\xef\xbf\xbd" "abc", false},
+    {"\xff*",
+        "\xff"
+        "abc",
+        true},
+    {"\xff*",
+        "\xef\xbf\xbd"
+        "abc",
+        false},
     // Plain stars match across dots; runs of stars are harmless.
     {"a*b", "a.x.b", true},
     {"**.tmp", "x.tmp", true},

@@ -38,7 +38,9 @@ protected:
     {
         Paths out;
         for (const auto& name : DirectoryOrder(dir)) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             ::lstat((dir + "/" + name).c_str(), &st);
             if (!S_ISDIR(st.st_mode) && keep(name))
                 out.push_back(dir + "/" + name);
@@ -84,7 +86,9 @@ TEST_F(JunkSearch, WalksDepthFirstInDirectoryOrder)
         const Paths here = inOrder(dir, [](auto& n) { return EndsWith(n, ".tmp"); });
         expected.insert(expected.end(), here.begin(), here.end());
         for (const auto& name : DirectoryOrder(dir)) {
-            struct stat st{};
+            struct stat st
+            {
+            };
             ::lstat((dir + "/" + name).c_str(), &st);
             if (S_ISDIR(st.st_mode))
                 visit(dir + "/" + name);
@@ -112,8 +116,8 @@ TEST_F(JunkSearch, DirectoriesAreNeverListedEvenWhenTheirNameMatches)
     tree.dir("folder.tmp");
     tree.file("folder.tmp/real.tmp");
 
-    EXPECT_EQ(walk(tree.root(), {"*.tmp", "*.*"}), (Paths{tree.path("folder.tmp/real.tmp"),
-                                                          tree.path("folder.tmp/real.tmp")}));
+    EXPECT_EQ(walk(tree.root(), {"*.tmp", "*.*"}),
+        (Paths{tree.path("folder.tmp/real.tmp"), tree.path("folder.tmp/real.tmp")}));
 }
 
 TEST_F(JunkSearch, RootWithTrailingSeparatorJoinsWithOneSeparator)
@@ -149,7 +153,8 @@ TEST_F(JunkSearch, EmptyAndMalformedPatternsListNothingButStillReportTheirStatus
     const Paths found = walk(tree.root(), {"", " ", "..", "sub/*.tmp", "[", "*.tmp"});
 
     EXPECT_EQ(found, (Paths{tree.path("a.tmp")}));
-    EXPECT_NE(std::find(sink.trace.begin(), sink.trace.end(), "status " + tree.root() + "/"), sink.trace.end());
+    EXPECT_NE(
+        std::find(sink.trace.begin(), sink.trace.end(), "status " + tree.root() + "/"), sink.trace.end());
 }
 
 TEST_F(JunkSearch, EventsRunAtTheThreePointsWithTheStatusBeforeThem)
@@ -160,11 +165,11 @@ TEST_F(JunkSearch, EventsRunAtTheThreePointsWithTheStatusBeforeThem)
     walk(tree.root(), {"*.tmp"});
 
     const std::string r = tree.root();
-    EXPECT_EQ(sink.trace, (Paths{"status " + r + "/*.tmp", "events",  // after the pattern started
-                                 "events", "status " + r + "/only.tmp", "append " + r + "/only.tmp",
-                                 "status " + r + "/sub",  // entering the subdirectory
-                                 "status " + r + "/sub/*.tmp", "events",
-                                 "events"}));  // after the subdirectory's walk
+    EXPECT_EQ(sink.trace,
+        (Paths{"status " + r + "/*.tmp", "events", // after the pattern started
+            "events", "status " + r + "/only.tmp", "append " + r + "/only.tmp",
+            "status " + r + "/sub", // entering the subdirectory
+            "status " + r + "/sub/*.tmp", "events", "events"})); // after the subdirectory's walk
 }
 
 TEST_F(JunkSearch, PatternsAreReadAfreshForEveryDirectory)
@@ -204,8 +209,8 @@ TEST_F(JunkSearch, StopEndsTheEnumerationAfterItsNextFileAndEntersNoFurtherDirec
     EXPECT_TRUE(EndsWith(sink.paths[1], ".log"));
     EXPECT_EQ(sink.paths[2], sink.paths[0]);
     EXPECT_EQ(std::count_if(sink.trace.begin(), sink.trace.end(),
-                            [&](auto& t) { return t.find("/sub") != std::string::npos; }),
-              0);
+                  [&](auto& t) { return t.find("/sub") != std::string::npos; }),
+        0);
 }
 
 TEST_F(JunkSearch, SearchAllStopsBeforeTheNextDrive)
@@ -227,8 +232,8 @@ TEST_F(JunkSearch, SearchAllWalksEachRootInTurnAfterClearing)
     Patterns source({"*.tmp"});
     search::StopRequested = true;
 
-    search::SearchAllDrives(host::SystemHost(), {tree.path("c"), tree.path("missing"), tree.path("d")}, source,
-                            sink);
+    search::SearchAllDrives(
+        host::SystemHost(), {tree.path("c"), tree.path("missing"), tree.path("d")}, source, sink);
 
     EXPECT_EQ(sink.trace.front(), "clear");
     EXPECT_EQ(sink.paths, (Paths{tree.path("c/one.tmp"), tree.path("d/two.tmp")}));
@@ -254,8 +259,8 @@ TEST_F(JunkSearch, NestedSearchRunsToItsEndThenTheOuterSearchResumesAppending)
     ASSERT_EQ(sink.paths.size(), 3u);
     EXPECT_EQ(sink.paths[0], tree.path("inner/x.tmp"));
     EXPECT_EQ(std::count_if(sink.paths.begin(), sink.paths.end(),
-                            [&](auto& p) { return p.find("/outer/") != std::string::npos; }),
-              2);
+                  [&](auto& p) { return p.find("/outer/") != std::string::npos; }),
+        2);
 }
 
 TEST_F(JunkSearch, DirectoryVanishingMidWalkIsSkipped)
@@ -316,7 +321,8 @@ TEST_F(JunkSearch, DeepTreesBeyondPathMaxAreWalkedWithoutExhaustingAnything)
     const Paths found = walk(tree.root(), {"*.tmp"});
 
     ASSERT_EQ(found.size(), kDepth / 100 + 1u);
-    const auto bottom = std::find_if(found.begin(), found.end(), [](auto& p) { return EndsWith(p, "bottom.tmp"); });
+    const auto bottom
+        = std::find_if(found.begin(), found.end(), [](auto& p) { return EndsWith(p, "bottom.tmp"); });
     ASSERT_NE(bottom, found.end());
     EXPECT_EQ(bottom->size(), tree.root().size() + kDepth * 2 + std::string("/bottom.tmp").size());
     EXPECT_GT(bottom->size(), 4096u);

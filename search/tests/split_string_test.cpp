@@ -29,11 +29,10 @@ TEST_P(SplitTable, SplitsAtEveryComma)
 }
 
 INSTANTIATE_TEST_SUITE_P(MaskField, SplitTable,
-                         ::testing::Values(SplitCase{"", {}}, SplitCase{"*.tmp", {"*.tmp"}},
-                                           SplitCase{"*.tmp,*.~*", {"*.tmp", "*.~*"}},
-                                           SplitCase{"a,,b", {"a", "", "b"}}, SplitCase{"a,", {"a", ""}},
-                                           SplitCase{",", {"", ""}}, SplitCase{",a", {"", "a"}},
-                                           SplitCase{"*.tmp, *.bak", {"*.tmp", " *.bak"}}));
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"*.tmp", {"*.tmp"}},
+        SplitCase{"*.tmp,*.~*", {"*.tmp", "*.~*"}}, SplitCase{"a,,b", {"a", "", "b"}},
+        SplitCase{"a,", {"a", ""}}, SplitCase{",", {"", ""}}, SplitCase{",a", {"", "a"}},
+        SplitCase{"*.tmp, *.bak", {"*.tmp", " *.bak"}}));
 
 TEST(MaskField, TrimsControlCharactersAndSpacesOnlyAtTheEnds)
 {
@@ -45,8 +44,8 @@ TEST(MaskField, TrimsControlCharactersAndSpacesOnlyAtTheEnds)
 TEST(ActivePatterns, MasksFirstThenTickedRowsTopToBottom)
 {
     std::vector<bool> ticks(search::kJunkTypes.size(), false);
-    ticks[13] = true;  // *.tmp
-    ticks[0] = true;   // *.log
+    ticks[13] = true; // *.tmp
+    ticks[0] = true; // *.log
     EXPECT_EQ(search::ActivePatterns("  *.tmp, *.bak ", ticks), (Items{"*.tmp", " *.bak", "*.log", "*.tmp"}));
     EXPECT_EQ(search::ActivePatterns("", ticks), (Items{"*.log", "*.tmp"}));
 }

@@ -37,7 +37,9 @@ Paths Listed(const TFVantrel& window)
 
 bool Exists(const std::string& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -237,7 +239,8 @@ private slots:
         QVERIFY(!searchEnabled);
         QVERIFY(!Exists(listed[0]) && Exists(listed[1]) && Exists(listed[2]) && Exists(other));
         QCOMPARE(Listed(window), (Paths{listed[1], listed[2]}));
-        QVERIFY(window.suiButton2->isEnabled() && window.suiButton5->isEnabled() && window.suiButton1->isEnabled());
+        QVERIFY(window.suiButton2->isEnabled() && window.suiButton5->isEnabled()
+            && window.suiButton1->isEnabled());
         QVERIFY(!window.deleting());
     }
 
@@ -258,22 +261,22 @@ private slots:
         QCOMPARE(host.startedBatches, Paths{tree.path("Del.bat")});
         QFile batch(QString::fromStdString(tree.path("Del.bat")));
         QVERIFY(batch.open(QIODevice::ReadOnly));
-        const QByteArray expected =
-            "del /f /s /q %systemdrive%\\*.tmp \r\n"
-            "del /f /s /q %systemdrive%\\*._mp \r\n"
-            "del /f /s /q %systemdrive%\\*.log \r\n"
-            "del /f /s /q %systemdrive%\\*.gid \r\n"
-            "del /f /s /q %systemdrive%\\*.chk \r\n"
-            "del /f /s /q %systemdrive%\\*.old \r\n"
-            "del /f /s /q %systemdrive%\\recycled\\*.* \r\n"
-            "del /f /s /q %windir%\\*.bak \r\n"
-            "del /f /s /q %windir%\\prefetch\\*.* \r\n"
-            "rd /s /q %windir%\\temp & md %windir%\\temp \r\n"
-            "del /f /q %userprofile%\\cookies\\*.* \r\n"
-            "del /f /q %userprofile%\\recent\\*.* \r\n"
-            "del /f /s /q \"%userprofile%\\Local Settings\\Temporary Internet Files\\*.*\" \r\n"
-            "del /f /s /q \"%userprofile%\\Local Settings\\Temp\\*.*\" \r\n"
-            "del /f /s /q \"%userprofile%\\recent\\*.*\" \r\n";
+        const QByteArray expected
+            = "del /f /s /q %systemdrive%\\*.tmp \r\n"
+              "del /f /s /q %systemdrive%\\*._mp \r\n"
+              "del /f /s /q %systemdrive%\\*.log \r\n"
+              "del /f /s /q %systemdrive%\\*.gid \r\n"
+              "del /f /s /q %systemdrive%\\*.chk \r\n"
+              "del /f /s /q %systemdrive%\\*.old \r\n"
+              "del /f /s /q %systemdrive%\\recycled\\*.* \r\n"
+              "del /f /s /q %windir%\\*.bak \r\n"
+              "del /f /s /q %windir%\\prefetch\\*.* \r\n"
+              "rd /s /q %windir%\\temp & md %windir%\\temp \r\n"
+              "del /f /q %userprofile%\\cookies\\*.* \r\n"
+              "del /f /q %userprofile%\\recent\\*.* \r\n"
+              "del /f /s /q \"%userprofile%\\Local Settings\\Temporary Internet Files\\*.*\" \r\n"
+              "del /f /s /q \"%userprofile%\\Local Settings\\Temp\\*.*\" \r\n"
+              "del /f /s /q \"%userprofile%\\recent\\*.*\" \r\n";
         QCOMPARE(batch.readAll(), expected);
 
         // The first tick of the timer ends the cool-down (brought forward here).
@@ -294,8 +297,8 @@ private slots:
         QTest::mouseClick(window.suiButton6, Qt::LeftButton);
 
         QCOMPARE(window.StatusBar1->currentMessage(),
-                 QStringLiteral("Cannot create file \"%1\". Permission denied")
-                     .arg(QString::fromStdString(tree.path("readonly/Del.bat"))));
+            QStringLiteral("Cannot create file \"%1\". Permission denied")
+                .arg(QString::fromStdString(tree.path("readonly/Del.bat"))));
         QVERIFY(host.startedBatches.empty());
         QVERIFY(!window.suiButton6->isEnabled());
         QVERIFY(window.Timer1->isActive());

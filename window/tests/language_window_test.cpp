@@ -27,45 +27,40 @@ struct Captions
 
 Captions Shown(const TFVantrel& w)
 {
-    return {w.windowTitle(),
-            w.suiButton2->text(),
-            w.suiButton4->text(),
-            w.suiButton3->text(),
-            w.suiButton5->text(),
-            w.suiButton1->text(),
-            w.suiButton6->text(),
-            w.suiPageControl1->tabText(0),
-            w.suiPageControl1->tabText(1)};
+    return {w.windowTitle(), w.suiButton2->text(), w.suiButton4->text(), w.suiButton3->text(),
+        w.suiButton5->text(), w.suiButton1->text(), w.suiButton6->text(), w.suiPageControl1->tabText(0),
+        w.suiPageControl1->tabText(1)};
 }
 
 bool operator==(const Captions& a, const Captions& b)
 {
     return a.title == b.title && a.search == b.search && a.searchAll == b.searchAll && a.stop == b.stop
-           && a.del == b.del && a.delAll == b.delAll && a.clear == b.clear && a.tab1 == b.tab1 && a.tab2 == b.tab2;
+        && a.del == b.del && a.delAll == b.delAll && a.clear == b.clear && a.tab1 == b.tab1
+        && a.tab2 == b.tab2;
 }
 
 char* toString(const Captions& c)
 {
-    return QTest::toString(QStringList{c.title, c.search, c.searchAll, c.stop, c.del, c.delAll, c.clear, c.tab1,
-                                       c.tab2}
-                               .join(QLatin1Char('|')));
+    return QTest::toString(
+        QStringList{c.title, c.search, c.searchAll, c.stop, c.del, c.delAll, c.clear, c.tab1, c.tab2}.join(
+            QLatin1Char('|')));
 }
 
-const Captions kChinese{QStringLiteral("Vantrel2.4"), QStringLiteral("搜索"),     QStringLiteral("全盘搜索"),
-                        QStringLiteral("停止"),       QStringLiteral("删除"),     QStringLiteral("全部删除"),
-                        QStringLiteral("清除系统垃圾"), QStringLiteral("目录"), QStringLiteral("垃圾文件类型")};
-const Captions kEnglish{QStringLiteral("Vantrel2.4"), QStringLiteral("Search"),       QStringLiteral("Search All"),
-                        QStringLiteral("Stop"),       QStringLiteral("Del"),          QStringLiteral("Del All "),
-                        QStringLiteral("Clear System"), QStringLiteral("Directory"), QStringLiteral("FileType")};
-const Captions kTraditional{QStringLiteral("Vantrel2.4"), QStringLiteral("搜索"),     QStringLiteral("全盤搜索"),
-                            QStringLiteral("停止"),       QStringLiteral("刪除"),     QStringLiteral("全部刪除"),
-                            QStringLiteral("清除系統垃圾"), QStringLiteral("目錄"), QStringLiteral("垃圾文件類型")};
-const Captions kJapanese{QStringLiteral("Vantrel2.4"), QStringLiteral("検索"),   QStringLiteral("総合検索"),
-                         QStringLiteral("停止"),       QStringLiteral("削除"),   QStringLiteral("すべて削除"),
-                         QStringLiteral("系統削除"),   QStringLiteral("ディレクトリ"), QStringLiteral("ファイルの種類")};
-const Captions kDesign{QStringLiteral("Vantrel 2.5"), QStringLiteral("搜索"),     QStringLiteral("全盘搜索"),
-                       QStringLiteral("停止"),        QStringLiteral("删除"),     QStringLiteral("全部清除"),
-                       QStringLiteral("清除系统垃圾"), QStringLiteral("目录"), QStringLiteral("垃圾文件类型")};
+const Captions kChinese{QStringLiteral("Vantrel2.4"), QStringLiteral("搜索"), QStringLiteral("全盘搜索"),
+    QStringLiteral("停止"), QStringLiteral("删除"), QStringLiteral("全部删除"),
+    QStringLiteral("清除系统垃圾"), QStringLiteral("目录"), QStringLiteral("垃圾文件类型")};
+const Captions kEnglish{QStringLiteral("Vantrel2.4"), QStringLiteral("Search"), QStringLiteral("Search All"),
+    QStringLiteral("Stop"), QStringLiteral("Del"), QStringLiteral("Del All "), QStringLiteral("Clear System"),
+    QStringLiteral("Directory"), QStringLiteral("FileType")};
+const Captions kTraditional{QStringLiteral("Vantrel2.4"), QStringLiteral("搜索"), QStringLiteral("全盤搜索"),
+    QStringLiteral("停止"), QStringLiteral("刪除"), QStringLiteral("全部刪除"),
+    QStringLiteral("清除系統垃圾"), QStringLiteral("目錄"), QStringLiteral("垃圾文件類型")};
+const Captions kJapanese{QStringLiteral("Vantrel2.4"), QStringLiteral("検索"), QStringLiteral("総合検索"),
+    QStringLiteral("停止"), QStringLiteral("削除"), QStringLiteral("すべて削除"), QStringLiteral("系統削除"),
+    QStringLiteral("ディレクトリ"), QStringLiteral("ファイルの種類")};
+const Captions kDesign{QStringLiteral("Vantrel 2.5"), QStringLiteral("搜索"), QStringLiteral("全盘搜索"),
+    QStringLiteral("停止"), QStringLiteral("删除"), QStringLiteral("全部清除"),
+    QStringLiteral("清除系统垃圾"), QStringLiteral("目录"), QStringLiteral("垃圾文件类型")};
 
 QString ReadFile(const QString& path)
 {
@@ -136,7 +131,8 @@ private slots:
 
     void aStoredChoiceWinsOverTheSystemLanguage()
     {
-        WriteFile(env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\"40000\"\r\n"));
+        WriteFile(env_.hive(),
+            Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\"40000\"\r\n"));
         TestEnvironment::set("LANG", QStringLiteral("en_US.UTF-8"));
         TestHost host;
 
@@ -153,10 +149,10 @@ private slots:
         QSignalSpy loads(window.WebBrowser2, &QWebEngineView::loadStarted);
         const QString status = window.StatusBar1->currentMessage();
 
-        const std::vector<std::pair<QAction*, Captions>> choices = {
-            {window.N3, kJapanese}, {window.N1, kChinese}, {window.N2, kTraditional}, {window.English1, kEnglish}};
+        const std::vector<std::pair<QAction*, Captions>> choices = {{window.N3, kJapanese},
+            {window.N1, kChinese}, {window.N2, kTraditional}, {window.English1, kEnglish}};
         const QStringList bases = {QStringLiteral("40000"), QStringLiteral("10000"), QStringLiteral("30000"),
-                                   QStringLiteral("20000")};
+            QStringLiteral("20000")};
         for (std::size_t i = 0; i < choices.size(); ++i) {
             choices[i].first->trigger();
             QCOMPARE(Shown(window), choices[i].second);
@@ -170,7 +166,8 @@ private slots:
 
     void aStoredValueThatIsNoIntegerStopsStartUpAtStepTwo()
     {
-        WriteFile(env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\"2x\"\r\n"));
+        WriteFile(
+            env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\"2x\"\r\n"));
         TestHost host;
 
         TFVantrel window(host);
@@ -188,7 +185,8 @@ private slots:
 
     void aStoredBaseThatNamesNoTableGivesEmptyCaptions()
     {
-        WriteFile(env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\" $10\"\r\n"));
+        WriteFile(
+            env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\" $10\"\r\n"));
         TestHost host;
 
         TFVantrel window(host);
@@ -201,7 +199,9 @@ private slots:
     void everyStartLeavesOneShortcutToTheProgram()
     {
         TestHost host;
-        { TFVantrel first(host); }
+        {
+            TFVantrel first(host);
+        }
         TFVantrel second(host);
 
         const QStringList entries = QDir(env_.desktop()).entryList(QDir::Files | QDir::Hidden);
@@ -215,9 +215,10 @@ private slots:
 
     void theInterfaceFontComesFromTheAssociation()
     {
-        WriteFile(env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\"
-                                    "Associated DefaultFonts]\r\n\"FontPackage\"=\"A Very Long Font Family Name "
-                                    "That Goes On\"\r\n"));
+        WriteFile(env_.hive(),
+            Hive("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\"
+                 "Associated DefaultFonts]\r\n\"FontPackage\"=\"A Very Long Font Family Name "
+                 "That Goes On\"\r\n"));
         TestHost host;
 
         TFVantrel window(host);
@@ -225,17 +226,19 @@ private slots:
         const QString cut = QStringLiteral("A Very Long Font Family Name Th");
         QCOMPARE(window.font().family(), cut);
         QCOMPARE(window.font().pointSize(), 9);
-        for (QWidget* w : std::initializer_list<QWidget*>{window.suiButton2, window.cbFileTypeList,
-                                                          window.suiCheckListBox1, window.suiTabSheet1})
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 window.suiButton2, window.cbFileTypeList, window.suiCheckListBox1, window.suiTabSheet1})
             QCOMPARE(w->font().family(), cut);
-        for (QWidget* w : std::initializer_list<QWidget*>{window.DriveComboBox1, window.eFileType, window.StatusBar1})
+        for (QWidget* w :
+            std::initializer_list<QWidget*>{window.DriveComboBox1, window.eFileType, window.StatusBar1})
             QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
     }
 
     void aFontAssociationOfTheWrongTypeStopsStartUpAtStepSeven()
     {
-        WriteFile(env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\"
-                                    "Associated DefaultFonts]\r\n\"FontPackage\"=dword:00000001\r\n"));
+        WriteFile(env_.hive(),
+            Hive("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\"
+                 "Associated DefaultFonts]\r\n\"FontPackage\"=dword:00000001\r\n"));
         TestHost host;
 
         TFVantrel window(host);
@@ -251,7 +254,8 @@ private slots:
         LocalHttpServer server(QStringLiteral(VANTREL_SITE_DIR));
         QVERIFY(server.isListening());
         TestHost host;
-        host.strings[20013] = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=en")).toStdString();
+        host.strings[20013]
+            = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=en")).toStdString();
         TFVantrel window(host);
         window.show();
         QSignalSpy complete(window.WebBrowser2, &ProductPage::documentComplete);
@@ -269,11 +273,15 @@ private slots:
                 return QVariant(QStringLiteral("(no answer)"));
             return result;
         };
-        QTRY_COMPARE_WITH_TIMEOUT(evaluate(QStringLiteral("getComputedStyle(document.documentElement).overflow")),
-                                  QVariant(QStringLiteral("hidden")), 10000);
-        QCOMPARE(evaluate(QStringLiteral("getComputedStyle(document.body).overflow")), QVariant(QStringLiteral("hidden")));
-        QVERIFY(evaluate(QStringLiteral("document.documentElement.scrollHeight > window.innerHeight")).toBool());
-        QCOMPARE(evaluate(QStringLiteral("new URLSearchParams(location.search).get('L')")), QVariant(QStringLiteral("en")));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            evaluate(QStringLiteral("getComputedStyle(document.documentElement).overflow")),
+            QVariant(QStringLiteral("hidden")), 10000);
+        QCOMPARE(evaluate(QStringLiteral("getComputedStyle(document.body).overflow")),
+            QVariant(QStringLiteral("hidden")));
+        QVERIFY(
+            evaluate(QStringLiteral("document.documentElement.scrollHeight > window.innerHeight")).toBool());
+        QCOMPARE(evaluate(QStringLiteral("new URLSearchParams(location.search).get('L')")),
+            QVariant(QStringLiteral("en")));
         QCOMPARE(window.WebBrowser2->height(), 70);
         QCOMPARE(window.StatusBar1->currentMessage(), QString());
         QVERIFY(server.requests >= 1);

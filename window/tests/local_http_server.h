@@ -39,7 +39,7 @@ private:
                 if (!path.contains(QStringLiteral("..")) && file.open(QIODevice::ReadOnly)) {
                     const QByteArray body = file.readAll();
                     response = "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: "
-                               + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+                        + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
                 } else {
                     response = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
                 }

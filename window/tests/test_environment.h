@@ -19,8 +19,8 @@ public:
         const QString root = dir_.path();
         for (const char* sub : {"home", "config", "data", "cache", "runtime", "desktop"})
             QDir(root).mkpath(QLatin1String(sub));
-        QFile::setPermissions(root + QStringLiteral("/runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                                     | QFileDevice::ExeOwner);
+        QFile::setPermissions(root + QStringLiteral("/runtime"),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         set("HOME", root + QStringLiteral("/home"));
         set("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
         set("XDG_DATA_HOME", root + QStringLiteral("/data"));

@@ -97,7 +97,8 @@ private slots:
             QCOMPARE(window.cbFileTypeList->item(row)->checkState() == Qt::Checked, row != 0 && row != 3);
         QVERIFY(!window.Timer1->isActive());
         QCOMPARE(window.Timer1->interval(), 120000);
-        QVERIFY(window.MBat->isHidden() && window.suiCheckListBox2->isHidden() && window.suiButton7->isHidden());
+        QVERIFY(
+            window.MBat->isHidden() && window.suiCheckListBox2->isHidden() && window.suiButton7->isHidden());
         QVERIFY(window.asp->isHidden() && window.htm->isHidden() && window.suiScrollBar1->isHidden());
         QCOMPARE(window.suiButton6->geometry(), QRect(640, 13, 97, 27));
         QCOMPARE(window.suiImagePanel2->height(), 70);
@@ -127,7 +128,7 @@ private slots:
     {
         TempTree tree;
         for (const char* name : {"a.tmp", "b.~x", "c.log", "Thumbs.db", "s/d.TMP", "s/.e.tmp", ".h/f.tmp",
-                                 "bad\xff.tmp", "new\nline.tmp", "s/t/0.nch"})
+                 "bad\xff.tmp", "new\nline.tmp", "s/t/0.nch"})
             tree.file(name);
         TestHost host;
         TFVantrel window(host);
@@ -171,8 +172,8 @@ private slots:
         tree.file("d/sub/two.tmp");
         tree.file("e/three.tmp");
         TestHost host;
-        host.testDrives = {{tree.path("c"), "C"}, {tree.path("gone"), "X"}, {tree.path("d"), "D"},
-                           {tree.path("e"), "E"}};
+        host.testDrives
+            = {{tree.path("c"), "C"}, {tree.path("gone"), "X"}, {tree.path("d"), "D"}, {tree.path("e"), "E"}};
         TFVantrel window(host);
 
         QTest::mouseClick(window.suiButton4, Qt::LeftButton);
