@@ -10,10 +10,7 @@
 #include "bench/bench_common.h"
 #include "bench/window_harness.h"
 #include "host/host.h"
-#include "window/application_events.h"
-#include "window/deepblue_style.h"
 #include "window/result_list_model.h"
-#include "window/tests/test_environment.h"
 
 namespace {
 
@@ -69,12 +66,8 @@ int main(int argc, char** argv)
         for (const auto& path : paths)
             listed.push_back({path, false});
 
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        TestEnvironment environment;
-        ProductPage::prepareEngine();
-        VantrelApplication application(argc, argv);
-        ApplyDeepBlueStyle(application);
-        TFVantrel window(host::SystemHost());
+        bench::WindowSession session(argc, argv);
+        TFVantrel& window = session.window;
         bench::ShowAndSettle(window);
 
         std::vector<double> windowTimes, floorTimes;

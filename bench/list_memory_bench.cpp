@@ -9,10 +9,7 @@
 #include "bench/bench_common.h"
 #include "bench/window_harness.h"
 #include "host/host.h"
-#include "window/application_events.h"
-#include "window/deepblue_style.h"
 #include "window/result_list_model.h"
-#include "window/tests/test_environment.h"
 
 namespace {
 
@@ -53,12 +50,8 @@ int main(int argc, char** argv)
     try {
         const bench::Options options(
             argc, argv, {{"entries", "1000000"}, {"runs", "7"}, {"prefix", "/tmp/vantrel-bench/tree"}});
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        TestEnvironment environment;
-        ProductPage::prepareEngine();
-        VantrelApplication application(argc, argv);
-        ApplyDeepBlueStyle(application);
-        TFVantrel window(host::SystemHost());
+        bench::WindowSession session(argc, argv);
+        TFVantrel& window = session.window;
         bench::ShowAndSettle(window);
         bench::Drain();
 

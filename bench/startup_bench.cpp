@@ -17,6 +17,7 @@
 #include "integration/product_page.h"
 #include "window/UVantrel.h"
 #include "window/application_events.h"
+#include "window/application_setup.h"
 #include "window/deepblue_style.h"
 #include "window/tests/test_environment.h"
 
@@ -83,13 +84,8 @@ int main(int argc, char** argv)
 
     ProductPage::prepareEngine();
     VantrelApplication application(argc, argv);
-    VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
-    VantrelApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
-    ApplyDeepBlueStyle(application);
-
     host::Host& host = host::SystemHost();
-    const std::string icon = host::DirectoryOf(host.modulePath()) + "vantrel.png";
-    VantrelApplication::setWindowIcon(QIcon(QFile::decodeName(QByteArray::fromStdString(icon))));
+    SetUpApplication(application, host);
 
     TFVantrel FVantrel(host);
     FVantrel.show();

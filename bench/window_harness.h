@@ -9,10 +9,37 @@
 #include <fstream>
 #include <string>
 
+#include "host/host.h"
 #include "integration/product_page.h"
 #include "window/UVantrel.h"
+#include "window/application_events.h"
+#include "window/deepblue_style.h"
+#include "window/tests/test_environment.h"
 
 namespace bench {
+
+// The sandbox, the application object and the window, made in the order they need.
+class WindowSession
+{
+public:
+    WindowSession(int& argc, char** argv)
+        : platform_((qputenv("QT_QPA_PLATFORM", "offscreen"), 0))
+        , engine_((ProductPage::prepareEngine(), 0))
+        , application_(argc, argv)
+        , window(host::SystemHost())
+    {
+        ApplyDeepBlueStyle(application_);
+    }
+
+private:
+    int platform_;
+    TestEnvironment environment_;
+    int engine_;
+    VantrelApplication application_;
+
+public:
+    TFVantrel window;
+};
 
 // Shows the window and waits until it is exposed and the product page has settled,
 // so that its loading does not compete with what is timed. False when the page never

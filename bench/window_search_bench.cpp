@@ -5,11 +5,8 @@
 #include "bench/bench_common.h"
 #include "bench/window_harness.h"
 #include "host/host.h"
-#include "window/application_events.h"
-#include "window/deepblue_style.h"
 #include "window/directory_list.h"
 #include "window/result_list_model.h"
-#include "window/tests/test_environment.h"
 
 int main(int argc, char** argv)
 {
@@ -19,12 +16,8 @@ int main(int argc, char** argv)
             std::fputs("usage: vantrel-bench-search DIR [--runs N] [--warmup N] [--expect ROWS]\n", stderr);
             return 2;
         }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        TestEnvironment environment;
-        ProductPage::prepareEngine();
-        VantrelApplication application(argc, argv);
-        ApplyDeepBlueStyle(application);
-        TFVantrel window(host::SystemHost());
+        bench::WindowSession session(argc, argv);
+        TFVantrel& window = session.window;
         bench::ShowAndSettle(window);
         window.DirectoryListBox1->openDirectory(options.positional()[0]);
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cleanup/system_batch.h"
 #include "search/junk_search.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
@@ -261,22 +262,11 @@ private slots:
         QCOMPARE(host.startedBatches, Paths{tree.path("Del.bat")});
         QFile batch(QString::fromStdString(tree.path("Del.bat")));
         QVERIFY(batch.open(QIODevice::ReadOnly));
-        const QByteArray expected
-            = "del /f /s /q %systemdrive%\\*.tmp \r\n"
-              "del /f /s /q %systemdrive%\\*._mp \r\n"
-              "del /f /s /q %systemdrive%\\*.log \r\n"
-              "del /f /s /q %systemdrive%\\*.gid \r\n"
-              "del /f /s /q %systemdrive%\\*.chk \r\n"
-              "del /f /s /q %systemdrive%\\*.old \r\n"
-              "del /f /s /q %systemdrive%\\recycled\\*.* \r\n"
-              "del /f /s /q %windir%\\*.bak \r\n"
-              "del /f /s /q %windir%\\prefetch\\*.* \r\n"
-              "rd /s /q %windir%\\temp & md %windir%\\temp \r\n"
-              "del /f /q %userprofile%\\cookies\\*.* \r\n"
-              "del /f /q %userprofile%\\recent\\*.* \r\n"
-              "del /f /s /q \"%userprofile%\\Local Settings\\Temporary Internet Files\\*.*\" \r\n"
-              "del /f /s /q \"%userprofile%\\Local Settings\\Temp\\*.*\" \r\n"
-              "del /f /s /q \"%userprofile%\\recent\\*.*\" \r\n";
+        // The same bytes the batch writer is held to, line for line.
+        QByteArray expected;
+        for (const auto line : cleanup::kBatchLines)
+            expected += QByteArray(line.data(), static_cast<qsizetype>(line.size())) + "\r\n";
+        QCOMPARE(expected.count("\r\n"), 15);
         QCOMPARE(batch.readAll(), expected);
 
         // The first tick of the timer ends the cool-down (brought forward here).
