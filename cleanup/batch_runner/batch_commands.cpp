@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/linux/posix_directory_tree.h"
 #include "host/wildcard.h"
 
 namespace cleanup::batch {
@@ -162,131 +163,30 @@ Descriptor OpenPath(
     return fd;
 }
 
-// The directories of a depth-first walk, a few descriptors kept open at a time so
-// that deep trees exhaust neither the stack nor the descriptor table. A level given
-// up is reopened from its parent without following links and must be the same
-// directory as before.
-class DirectoryStack
-{
-public:
-    static constexpr std::size_t kMaxOpen = 64;
-
-    DirectoryStack(Descriptor root, dev_t device)
-        : device_(device)
-    {
-        struct stat st = {};
-        ::fstat(root.get(), &st);
-        levels_.push_back({std::string(), root.release(), st.st_ino});
-        open_ = 1;
-    }
-    ~DirectoryStack()
-    {
-        for (const auto& level : levels_) {
-            if (level.fd >= 0)
-                ::close(level.fd);
-        }
-    }
-    DirectoryStack(const DirectoryStack&) = delete;
-    DirectoryStack& operator=(const DirectoryStack&) = delete;
-
-    // The innermost directory; -1 when it cannot be reopened.
-    int current() { return descriptor(levels_.size() - 1); }
-
-    bool enter(const std::string& name)
-    {
-        const int parent = current();
-        if (parent < 0)
-            return false;
-        struct stat st = {};
-        Descriptor child = OpenChild(parent, name, device_, &st);
-        if (!child.valid())
-            return false;
-        levels_.push_back({name, -1, st.st_ino});
-        keepOpen(levels_.size() - 1, child.release());
-        return true;
-    }
-
-    void leave()
-    {
-        if (levels_.size() <= 1)
-            return;
-        if (levels_.back().fd >= 0) {
-            ::close(levels_.back().fd);
-            --open_;
-        }
-        levels_.pop_back();
-    }
-
-private:
-    struct Level
-    {
-        std::string name;
-        int fd;
-        ino_t inode;
-    };
-
-    int descriptor(std::size_t index)
-    {
-        if (levels_[index].fd >= 0)
-            return levels_[index].fd;
-        std::size_t open = index;
-        while (levels_[open].fd < 0)
-            --open; // the root stays open
-        Descriptor fd;
-        int parent = levels_[open].fd;
-        for (std::size_t i = open + 1; i <= index; ++i) {
-            struct stat st = {};
-            Descriptor child = OpenChild(parent, levels_[i].name, device_, &st);
-            if (!child.valid() || st.st_ino != levels_[i].inode)
-                return -1;
-            fd = std::move(child);
-            parent = fd.get();
-        }
-        keepOpen(index, fd.release());
-        return levels_[index].fd;
-    }
-
-    void keepOpen(std::size_t index, int fd)
-    {
-        if (open_ >= kMaxOpen) {
-            for (std::size_t i = 1; i < levels_.size(); ++i) {
-                if (levels_[i].fd >= 0 && i != index) {
-                    ::close(levels_[i].fd);
-                    levels_[i].fd = -1;
-                    --open_;
-                    break;
-                }
-            }
-        }
-        levels_[index].fd = fd;
-        ++open_;
-    }
-
-    std::vector<Level> levels_;
-    std::size_t open_ = 0;
-    dev_t device_;
-};
-
 // Visits `root` and, depth first, every subdirectory that `visit` names; `visit(fd)`
 // handles one directory and returns the subdirectories to go into. `done(parentFd,
 // name)` runs when a subdirectory has been visited with all below it.
 template <typename Visit, typename Done>
-void WalkTree(Descriptor root, dev_t device, Visit visit, Done done)
+void WalkTree(Descriptor root, Visit visit, Done done)
 {
     struct Frame
     {
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
     };
-    DirectoryStack stack(std::move(root), device);
+    // Never leaves the root's file system, follows no link, and reopens a level it gave
+    // up only if it is still the same directory.
+    host::linux_host::PosixDirectoryTree stack;
+    if (!stack.adoptRoot(root.release()))
+        return;
     std::vector<Frame> frames;
-    frames.push_back({visit(stack.current()), 0});
+    frames.push_back({visit(stack.descriptor()), 0});
     while (!frames.empty()) {
         Frame& top = frames.back();
         if (top.next < top.subdirectories.size()) {
             const std::string name = top.subdirectories[top.next++];
             if (stack.enter(name)) {
-                const int fd = stack.current();
+                const int fd = stack.descriptor();
                 frames.push_back({fd >= 0 ? visit(fd) : std::vector<std::string>(), 0});
             }
             continue;
@@ -296,7 +196,7 @@ void WalkTree(Descriptor root, dev_t device, Visit visit, Done done)
             break;
         const Frame& parent = frames.back();
         stack.leave();
-        if (const int fd = stack.current(); fd >= 0)
+        if (const int fd = stack.descriptor(); fd >= 0)
             done(fd, parent.subdirectories[parent.next - 1]);
     }
 }
@@ -345,7 +245,7 @@ void DeleteFiles(const TargetPath& path, const DeleteOptions& options)
         }
         return subdirectories;
     };
-    WalkTree(std::move(directory), device, visit, [](int, const std::string&) {});
+    WalkTree(std::move(directory), visit, [](int, const std::string&) {});
 }
 
 void RemoveDirectory(const TargetPath& path, bool tree)
@@ -377,7 +277,7 @@ void RemoveDirectory(const TargetPath& path, bool tree)
             return subdirectories;
         };
         auto done = [](int fd, const std::string& child) { ::unlinkat(fd, child.c_str(), AT_REMOVEDIR); };
-        WalkTree(std::move(directory), device, visit, done);
+        WalkTree(std::move(directory), visit, done);
     }
     ::unlinkat(parent.get(), name->c_str(), AT_REMOVEDIR);
 }

@@ -42,25 +42,28 @@ void PosixDirectoryTree::closeAll()
 
 bool PosixDirectoryTree::openRoot(const std::string& path)
 {
-    closeAll();
     // The root is the directory the user named: its own path is resolved as given.
     const int fd = ::open(path.c_str(), kOpenFlags);
-    if (fd < 0)
-        return false;
+    return fd >= 0 && adoptRoot(fd);
+}
+
+bool PosixDirectoryTree::adoptRoot(int fd)
+{
+    closeAll();
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0) {
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
         ::close(fd);
         return false;
     }
     device_ = st.st_dev;
-    levels_.push_back({path, -1});
+    levels_.push_back({std::string(), -1, st.st_ino});
     keepOpen(0, fd);
     return true;
 }
 
-int PosixDirectoryTree::openBelow(int parentFd, const std::string& name) const
+int PosixDirectoryTree::openBelow(int parentFd, const std::string& name, ino_t* inode) const
 {
     const int fd = ::openat(parentFd, name.c_str(), kOpenFlags | O_NOFOLLOW);
     if (fd < 0)
@@ -73,6 +76,7 @@ int PosixDirectoryTree::openBelow(int parentFd, const std::string& name) const
         ::close(fd);
         return -1;
     }
+    *inode = st.st_ino;
     return fd;
 }
 
@@ -104,9 +108,14 @@ int PosixDirectoryTree::levelDescriptor(std::size_t index)
         --open; // the root always stays open
     int fd = levels_[open].fd;
     for (std::size_t i = open + 1; i <= index; ++i) {
-        const int child = openBelow(fd, levels_[i].name);
+        ino_t inode = 0;
+        int child = openBelow(fd, levels_[i].name, &inode);
         if (fd != levels_[open].fd)
             ::close(fd);
+        if (child >= 0 && inode != levels_[i].inode) {
+            ::close(child); // renamed or replaced since: not the directory we were in
+            child = -1;
+        }
         if (child < 0)
             return -1;
         fd = child;
@@ -123,10 +132,11 @@ bool PosixDirectoryTree::enter(std::string_view name)
     if (parent < 0)
         return false;
     std::string childName(name);
-    const int fd = openBelow(parent, childName);
+    ino_t inode = 0;
+    const int fd = openBelow(parent, childName, &inode);
     if (fd < 0)
         return false;
-    levels_.push_back({std::move(childName), -1});
+    levels_.push_back({std::move(childName), -1, inode});
     keepOpen(levels_.size() - 1, fd);
     return true;
 }

@@ -20,6 +20,12 @@ public:
     PosixDirectoryTree& operator=(const PosixDirectoryTree&) = delete;
 
     bool openRoot(const std::string& path) override;
+    // Takes over `fd`, an open directory, as the root; false (and `fd` closed) when it
+    // cannot be examined.
+    bool adoptRoot(int fd);
+    // The current directory's descriptor, reopened when it was given up; -1 when it
+    // can no longer be reached as the same directory.
+    int descriptor() { return levels_.empty() ? -1 : levelDescriptor(levels_.size() - 1); }
     bool enter(std::string_view name) override;
     void leave() override;
     bool read(DirectoryListing& listing) override;
@@ -30,12 +36,13 @@ public:
 private:
     struct Level
     {
-        std::string name; // relative to the parent level; the full path for the root
+        std::string name; // relative to the parent level; empty for the root
         int fd = -1;
+        ino_t inode = 0; // a reopened level must still be the same directory
     };
 
     int levelDescriptor(std::size_t index);
-    int openBelow(int parentFd, const std::string& name) const;
+    int openBelow(int parentFd, const std::string& name, ino_t* inode) const;
     void keepOpen(std::size_t index, int fd);
     void closeAll();
 
