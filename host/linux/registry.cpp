@@ -245,10 +245,13 @@ std::optional<std::string> EastAsianFontFamily()
 
 std::optional<RegistryValue> LinuxHost::readMachineValue(std::string_view keyPath, std::string_view valueName)
 {
-    const auto open = OpenForWriting(keyPath, true);
-    if (!open)
-        return std::nullopt;
-    auto value = open->hive.value(keyPath, valueName);
+    std::optional<RegistryValue> value;
+    {
+        const auto open = OpenForWriting(keyPath, true);
+        if (!open)
+            return std::nullopt;
+        value = open->hive.value(keyPath, valueName);
+    } // unlocked before fontconfig, which may take a while
     if (!value && SameRegistryName(NormalizeKeyPath(keyPath), kFontKey)
         && SameRegistryName(valueName, kFontValue)) {
         if (auto family = EastAsianFontFamily())

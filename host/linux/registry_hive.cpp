@@ -67,6 +67,12 @@ std::string Quote(std::string_view text)
     return out;
 }
 
+void SkipBlanks(std::string_view line, std::size_t& pos)
+{
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+}
+
 // The bytes of a hex: value; false when the list is malformed.
 bool ParseHexBytes(std::string_view list, std::string& bytes)
 {
@@ -75,14 +81,12 @@ bool ParseHexBytes(std::string_view list, std::string& bytes)
         return true;
     std::size_t pos = 0;
     for (;;) {
-        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t'))
-            ++pos;
+        SkipBlanks(list, pos);
         if (pos + 2 > list.size() || !IsHexDigit(list[pos]) || !IsHexDigit(list[pos + 1]))
             return false;
         bytes.push_back(static_cast<char>(HexValue(list[pos]) * 16 + HexValue(list[pos + 1])));
         pos += 2;
-        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t'))
-            ++pos;
+        SkipBlanks(list, pos);
         if (pos == list.size())
             return true;
         if (list[pos] != ',')
@@ -174,12 +178,6 @@ std::vector<std::string_view> SplitLines(std::string_view text)
         pos = next;
     }
     return lines;
-}
-
-void SkipBlanks(std::string_view line, std::size_t& pos)
-{
-    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-        ++pos;
 }
 
 // The name of a value line ("name" or @ for the default value), with `pos` moved past the "=".

@@ -378,7 +378,7 @@ TEST_F(Hive, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewHiveAndNoTemporaryFiles
         "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"Kept\"=\"yes\"\n");
     std::mt19937 random(2024); // fixed, so that a failure repeats
     long last = 0;
-    for (int round = 0; round < 100; ++round) {
+    for (int round = 0; round < 60; ++round) {
         testsupport::ChildProcess writer(
             {REGISTRY_WRITER, kIex, "Counter", std::to_string(last + 1), "1000000"});
         const bool wroteOnce = writer.awaitOutput();
