@@ -2,7 +2,9 @@
 // temporary trees. Runs as an unprivileged user, so that permissions hold.
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QListView>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -234,6 +236,29 @@ private slots:
         QCOMPARE(Listed(window), Paths{nowADirectory});
         QVERIFY(Exists(tree.path("became-a-dir.tmp/inside.doc")));
         QCOMPARE(window.StatusBar1->currentMessage(), Message(nowADirectory, "Defeated"));
+    }
+
+    void aFolderSwappedForALinkAfterTheSearchIsNotDeletedThrough()
+    {
+        TempTree tree;
+        const Paths found = {tree.file("r/a/b/x.tmp"), tree.file("r/a/b/y.bak")};
+        const Paths outside = {tree.file("o/x.tmp", "precious"), tree.file("o/y.bak", "precious")};
+        TestHost host;
+        TFVantrel window(host);
+        window.eFileType->setText(QStringLiteral("*.tmp,*.bak"));
+        for (int row = 0; row < window.cbFileTypeList->count(); ++row)
+            window.cbFileTypeList->item(row)->setCheckState(Qt::Unchecked);
+        window.DirectoryListBox1->openDirectory(tree.path("r"));
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        QCOMPARE(Listed(window), found);
+
+        QCOMPARE(::rename(tree.path("r/a/b").c_str(), tree.path("r/moved").c_str()), 0);
+        tree.symlink(tree.path("o"), "r/a/b");
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QVERIFY(Exists(outside[0]) && Exists(outside[1]));
+        QCOMPARE(Listed(window), found);
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(found[1], "Defeated"));
     }
 
     void aPassDeletesOnlyWhatTheUserSawWhenItStarted()

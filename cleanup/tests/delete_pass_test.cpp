@@ -1,0 +1,326 @@
+// The delete pass over real files found by a real search: it removes what was
+// listed and nothing else, also when directories are swapped between the search
+// and the pass, and its trash fallback takes the same care.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "cleanup/delete_pass.h"
+#include "host/linux/linux_host.h"
+#include "locale/language.h"
+#include "search/junk_search.h"
+#include "search/tests/recording_sink.h"
+#include "testsupport/read_file.h"
+#include "testsupport/scoped_environment.h"
+#include "testsupport/temp_tree.h"
+
+namespace {
+
+using testsupport::TempTree;
+using Paths = std::vector<std::string>;
+
+bool Exists(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+class RecordingPass : public cleanup::DeletePassSink
+{
+public:
+    void setStatus(std::string_view text) override { statuses.emplace_back(text); }
+    void keep(const cleanup::ListedEntry& entry) override { kept.push_back(entry.path); }
+    void processEvents() override { ++events; }
+
+    Paths statuses;
+    Paths kept;
+    int events = 0;
+};
+
+// A remover whose plain deletion always refuses, so every entry tries the trash.
+class RefusingRemover : public host::FileRemover
+{
+public:
+    explicit RefusingRemover(std::unique_ptr<host::FileRemover> real)
+        : real_(std::move(real))
+    {
+    }
+    bool deleteFile(const host::ListedFile&) override { return false; }
+    bool recycle(const host::ListedFile& file) override { return real_->recycle(file); }
+
+private:
+    std::unique_ptr<host::FileRemover> real_;
+};
+
+class TrashOnlyHost : public host::linux_host::LinuxHost
+{
+public:
+    std::unique_ptr<host::FileRemover> newFileRemover() override
+    {
+        return std::make_unique<RefusingRemover>(LinuxHost::newFileRemover());
+    }
+};
+
+class DeletePass : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        search::StopRequested = false;
+        lang::LanguageBase = lang::kEnglishBase;
+        env.set("XDG_DATA_HOME", tree.dir("data"));
+        env.set("HOME", tree.dir("home"));
+    }
+
+    // Searches `root` with `masks` as the window would, then deletes everything listed.
+    RecordingPass searchThenDeleteAll(const std::string& root, std::vector<std::string> masks,
+        const std::function<void()>& betweenSearchAndDelete, host::Host& host)
+    {
+        searchtest::RecordingSink found;
+        searchtest::Patterns patterns(std::move(masks));
+        search::WalkDirectory(host, root, patterns, found);
+        listed = found.paths;
+        std::vector<cleanup::ListedEntry> entries;
+        for (std::size_t i = 0; i < found.paths.size(); ++i)
+            entries.push_back({found.paths[i], found.found[i], false});
+        betweenSearchAndDelete();
+        RecordingPass pass;
+        cleanup::RunDeletePass(host, entries, false, pass);
+        return pass;
+    }
+
+    std::string trashed(const std::string& name) const { return tree.path("data/Trash/files/" + name); }
+
+    TempTree tree;
+    testsupport::ScopedEnvironment env{"XDG_DATA_HOME", "HOME"};
+    host::linux_host::LinuxHost realHost;
+    Paths listed;
+};
+
+void Empty(const TempTree& tree, const std::string& relative)
+{
+    const int fd = ::open(tree.path(relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    testsupport::RemoveContents(fd);
+    ::close(fd);
+}
+
+std::string Failure(const std::string& path)
+{
+    return "Del" + path + "Defeated";
+}
+
+std::string Success(const std::string& path)
+{
+    return "Del" + path + "OK";
+}
+
+TEST_F(DeletePass, RemovesWhatWasListedWhenNothingChanged)
+{
+    tree.file("r/a/b/x.tmp");
+    tree.file("r/a/b/y.bak");
+    tree.file("r/a/b/keep.doc");
+
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp", "*.bak"}, [] {}, realHost);
+
+    ASSERT_EQ(listed, (Paths{tree.path("r/a/b/x.tmp"), tree.path("r/a/b/y.bak")}));
+    EXPECT_EQ(pass.statuses, (Paths{Success(listed[0]), Success(listed[1])}));
+    EXPECT_TRUE(pass.kept.empty());
+    EXPECT_FALSE(Exists(listed[0]) || Exists(listed[1]));
+    EXPECT_TRUE(Exists(tree.path("r/a/b/keep.doc")));
+    EXPECT_EQ(pass.events, 2);
+}
+
+// Each row changes the searched tree so that the listed paths lead somewhere else,
+// where files of the same names wait; none of them may be touched.
+struct Swap
+{
+    const char* name;
+    std::function<void(const TempTree&)> apply;
+};
+
+void PrintTo(const Swap& swap, std::ostream* out)
+{
+    *out << swap.name;
+}
+
+class SwappedDirectories : public DeletePass, public ::testing::WithParamInterface<Swap>
+{
+};
+
+TEST_P(SwappedDirectories, NothingOutsideTheListedDirectoriesIsRemovedOrTrashed)
+{
+    tree.file("r/a/b/x.tmp");
+    tree.file("r/a/b/y.bak");
+    for (const char* name : {"other/x.tmp", "other/y.bak", "other-a/b/x.tmp", "other-a/b/y.bak"})
+        tree.file(name, "precious");
+
+    TrashOnlyHost trashOnly;
+    for (host::Host* host : {static_cast<host::Host*>(&realHost), static_cast<host::Host*>(&trashOnly)}) {
+        const RecordingPass pass = searchThenDeleteAll(
+            tree.path("r"), {"*.tmp", "*.bak"}, [&] { GetParam().apply(tree); }, *host);
+
+        EXPECT_EQ(pass.kept, listed);
+        EXPECT_EQ(pass.statuses, (Paths{Failure(listed[0]), Failure(listed[1])}));
+        for (const char* name : {"other/x.tmp", "other/y.bak", "other-a/b/x.tmp", "other-a/b/y.bak"})
+            EXPECT_EQ(testsupport::ReadWholeFile(tree.path(name)), "precious") << name;
+        EXPECT_FALSE(Exists(trashed("x.tmp")) || Exists(trashed("y.bak")));
+
+        // The searched tree as it was, for the next host.
+        Empty(tree, "r");
+        tree.file("r/a/b/x.tmp");
+        tree.file("r/a/b/y.bak");
+    }
+}
+
+void Rename(const TempTree& tree, const std::string& from, const std::string& to)
+{
+    ASSERT_EQ(::rename(tree.path(from).c_str(), tree.path(to).c_str()), 0) << from;
+}
+
+std::vector<Swap> Swaps()
+{
+    return {
+        {"LinkInPlaceOfTheFilesDirectory",
+            [](const TempTree& scratch) {
+                Rename(scratch, "r/a/b", "r/moved");
+                scratch.symlink(scratch.path("other"), "r/a/b");
+            }},
+        {"LinkHigherUp",
+            [](const TempTree& scratch) {
+                Rename(scratch, "r/a", "r/moved");
+                scratch.symlink(scratch.path("other-a"), "r/a");
+            }},
+        {"RelativeLink",
+            [](const TempTree& scratch) {
+                Rename(scratch, "r/a/b", "r/moved");
+                scratch.symlink("../../other", "r/a/b");
+            }},
+        {"AnotherRealDirectoryMovedIn",
+            [](const TempTree& scratch) {
+                Rename(scratch, "r/a/b", "r/moved");
+                scratch.dir("r/a/b");
+                Rename(scratch, "other/x.tmp", "r/a/b/x.tmp");
+                Rename(scratch, "other/y.bak", "r/a/b/y.bak");
+                scratch.file("other/x.tmp", "precious");
+                scratch.file("other/y.bak", "precious");
+            }},
+    };
+}
+
+std::string SwapName(const ::testing::TestParamInfo<Swap>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, SwappedDirectories, ::testing::ValuesIn(Swaps()), SwapName);
+
+TEST_F(DeletePass, AFileGoneSinceTheSearchOrListedTwiceCountsAsRemoved)
+{
+    tree.file("r/x.tmp");
+    tree.file("r/gone.tmp");
+
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"x.*", "*.tmp"}, [&] { ::unlink(tree.path("r/gone.tmp").c_str()); }, realHost);
+
+    ASSERT_EQ(listed.size(), 3u); // x.tmp twice
+    EXPECT_TRUE(pass.kept.empty());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(pass.statuses[i], Success(listed[i]));
+    EXPECT_FALSE(Exists(trashed("gone.tmp")));
+}
+
+TEST_F(DeletePass, AFileThatBecameADirectoryIsNeitherRemovedNorTrashed)
+{
+    tree.file("r/became.tmp");
+    TrashOnlyHost trashOnly;
+    for (host::Host* host : {static_cast<host::Host*>(&realHost), static_cast<host::Host*>(&trashOnly)}) {
+        const RecordingPass pass = searchThenDeleteAll(
+            tree.path("r"), {"*.tmp"},
+            [&] {
+                ::unlink(tree.path("r/became.tmp").c_str());
+                tree.file("r/became.tmp/inside.doc");
+            },
+            *host);
+
+        EXPECT_EQ(pass.kept, listed);
+        EXPECT_EQ(pass.statuses, Paths{Failure(listed[0])});
+        EXPECT_TRUE(Exists(tree.path("r/became.tmp/inside.doc")));
+        EXPECT_FALSE(Exists(trashed("became.tmp")));
+        Empty(tree, "r");
+        tree.file("r/became.tmp");
+    }
+}
+
+TEST_F(DeletePass, ARootGivenAsALinkIsFollowedButNothingBelowIt)
+{
+    tree.file("real/x.tmp");
+    tree.symlink(tree.path("real"), "root-link");
+
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("root-link"), {"*.tmp"}, [] {}, realHost);
+
+    EXPECT_EQ(pass.statuses, Paths{Success(tree.path("root-link/x.tmp"))});
+    EXPECT_FALSE(Exists(tree.path("real/x.tmp")));
+}
+
+TEST_F(DeletePass, TheTrashRecordsWhereEachFileCameFromAndKeepsNamesApart)
+{
+    tree.file("r/x.tmp", "first");
+    tree.file("r/sub dir/x.tmp", "second");
+    TrashOnlyHost trashOnly;
+
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp"}, [] {}, trashOnly);
+
+    EXPECT_TRUE(pass.statuses.empty()); // recycled files are not reported
+    EXPECT_TRUE(pass.kept.empty());
+    EXPECT_EQ(testsupport::ReadWholeFile(trashed("x.tmp")), "first");
+    EXPECT_EQ(testsupport::ReadWholeFile(trashed("x.tmp.2")), "second");
+    const std::string info = testsupport::ReadWholeFile(tree.path("data/Trash/info/x.tmp.2.trashinfo"));
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + tree.path("r/sub%20dir/x.tmp") + "\nDeletionDate=", 0), 0u)
+        << info;
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(tree.path("data/Trash").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+// The trash folder is made where the user's data goes, or not at all: never
+// relative to the current directory.
+TEST_F(DeletePass, AMissingTrashIsMadeInItsPlaceOrTheFileStays)
+{
+    const std::string workDir = tree.dir("cwd");
+    char previous[4096];
+    ASSERT_NE(::getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(::chdir(workDir.c_str()), 0);
+    TrashOnlyHost trashOnly;
+
+    env.set("XDG_DATA_HOME", tree.path("fresh/share"));
+    tree.file("r/one.tmp");
+    RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp"}, [] {}, trashOnly);
+    EXPECT_TRUE(pass.kept.empty());
+    EXPECT_TRUE(Exists(tree.path("fresh/share/Trash/files/one.tmp")));
+
+    tree.file("not-a-folder");
+    env.set("XDG_DATA_HOME", tree.path("not-a-folder/share"));
+    tree.file("r/two.tmp");
+    pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp"}, [] {}, trashOnly);
+    EXPECT_EQ(pass.kept, listed);
+    EXPECT_TRUE(Exists(tree.path("r/two.tmp")));
+
+    EXPECT_TRUE(testsupport::DirectoryOrder(workDir).empty());
+    ASSERT_EQ(::chdir(previous), 0);
+}
+
+} // namespace
