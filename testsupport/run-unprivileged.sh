@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Runs a test program as an unprivileged user (nobody) when the tests run as root,
 # where every permission check would pass. The program is copied to a folder that
-# user can reach; it brings its own temporary HOME and XDG folders.
+# user can reach; it brings its own temporary HOME and XDG folders. Exits 77 (a
+# skip) with the reason when this machine cannot give such a user.
 set -euo pipefail
 program=$1
 shift
 if [ "$(id -u)" -ne 0 ]; then
   exec "$program" "$@"
 fi
-dir=$(mktemp -d /tmp/vantrel-unprivileged-XXXXXX)
+if ! why=$(setpriv --reuid=65534 --regid=65534 --clear-groups true 2>&1); then
+  echo "SKIP: cannot run as the unprivileged user nobody here: ${why:-setpriv failed}"
+  exit 77
+fi
+dir=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-unprivileged-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 cp "$program" "$dir/"

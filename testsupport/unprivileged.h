@@ -27,4 +27,11 @@ inline int RunUnprivileged(const std::function<int()>& body)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Why an unprivileged child cannot be had here, or empty text when it can. Tests
+// that need one skip with this reason.
+inline const char* WhyNoUnprivilegedUser()
+{
+    return RunUnprivileged([] { return 0; }) == 0 ? "" : "this machine cannot switch to the user nobody";
+}
+
 } // namespace testsupport

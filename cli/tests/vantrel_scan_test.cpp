@@ -158,6 +158,8 @@ TEST(VantrelScan, MountPointsBelowTheRootAreNotEntered)
     args.insert(args.end(), {"sh", "-c", script, "sh", tree.root(), VANTREL_SCAN});
 
     const auto result = RunProgram(args);
+    if (result.exitCode != 0 && result.err.find("unshare") != std::string::npos)
+        GTEST_SKIP() << "no private mount namespace here: " << result.err;
 
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Walking the parent skips the mount; walking the mount itself lists it.

@@ -260,6 +260,8 @@ TEST_F(Hive, AWriteReplacesTheFileInOneStepKeepingItsMode)
 
 TEST_F(Hive, AnUnwritableHiveGivesEmptyReadsAndSilentNonWrites)
 {
+    if (*testsupport::WhyNoUnprivilegedUser())
+        GTEST_SKIP() << testsupport::WhyNoUnprivilegedUser();
     const std::string text = "Windows Registry Editor Version 5.00\n\n"
                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n\"BeginStr\"=\"40000\"\n"
                              "[HKEY_LOCAL_MACHINE\\"

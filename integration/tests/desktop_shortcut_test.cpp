@@ -138,6 +138,8 @@ TEST_F(DesktopShortcut, AnEmptyProductNameGivesAFileNamedOnlyByItsExtension)
 
 TEST_F(DesktopShortcut, NoDesktopOrAReadOnlyOneGetsNothingAndRaisesNothing)
 {
+    if (*testsupport::WhyNoUnprivilegedUser())
+        GTEST_SKIP() << testsupport::WhyNoUnprivilegedUser();
     fs::remove(desktop_);
     EXPECT_EQ(host_.desktopDirectory(), "");
     EXPECT_NO_THROW(integration::CreateDesktopShortcut(host_, "/opt/vantrel", "/Vantrel"));

@@ -5,20 +5,29 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cstdio>
 #include <cstdlib>
 
 class TestEnvironment
 {
 public:
+    // Ends the process when the folders cannot be made: a test must never run
+    // against the real home, nor against folders at the file system's root.
     TestEnvironment()
     {
         dir_.setAutoRemove(true);
+        if (!dir_.isValid())
+            Refuse(QStringLiteral("cannot make a temporary folder: ") + dir_.errorString());
         const QString root = dir_.path();
-        for (const char* sub : {"home", "config", "data", "cache", "runtime", "desktop"})
-            QDir(root).mkpath(QLatin1String(sub));
+        for (const char* sub : {"home", "config", "data", "cache", "runtime", "desktop"}) {
+            if (!QDir(root).mkpath(QLatin1String(sub))
+                || !QFileInfo(root + QLatin1Char('/') + QLatin1String(sub)).isDir())
+                Refuse(QStringLiteral("cannot make ") + root + QLatin1Char('/') + QLatin1String(sub));
+        }
         QFile::setPermissions(root + QStringLiteral("/runtime"),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         set("HOME", root + QStringLiteral("/home"));
@@ -48,5 +57,11 @@ public:
     }
 
 private:
+    [[noreturn]] static void Refuse(const QString& why)
+    {
+        std::fprintf(stderr, "test environment: %s\n", qPrintable(why));
+        std::exit(1);
+    }
+
     QTemporaryDir dir_;
 };
