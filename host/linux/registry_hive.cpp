@@ -169,9 +169,10 @@ bool SameRegistryName(std::string_view a, std::string_view b)
 
 std::string_view NormalizeKeyPath(std::string_view keyPath)
 {
-    if (!keyPath.empty() && keyPath.front() == '\\')
+    // All of them, so that normalising a normalised path changes nothing.
+    while (!keyPath.empty() && keyPath.front() == '\\')
         keyPath.remove_prefix(1);
-    if (!keyPath.empty() && keyPath.back() == '\\')
+    while (!keyPath.empty() && keyPath.back() == '\\')
         keyPath.remove_suffix(1);
     return keyPath;
 }
@@ -394,7 +395,9 @@ std::optional<RegistryValue> RegistryHive::value(std::string_view keyPath, std::
 bool RegistryHive::setString(std::string_view keyPath, std::string_view valueName, std::string_view text)
 {
     // The file stays UTF-8; line breaks in a text go into the hex form, which can hold them.
-    if (!IsValidUtf8(valueName) || !IsValidUtf8(text) || HasLineBreakOrNul(valueName))
+    // A string value ends at its first NUL, so a text holding one cannot be stored.
+    if (!IsValidUtf8(valueName) || !IsValidUtf8(text) || HasLineBreakOrNul(valueName)
+        || text.find('\0') != std::string_view::npos)
         return false;
     if (!createKey(keyPath))
         return false;

@@ -13,7 +13,7 @@ namespace host::linux_host {
 
 // Key and value names compare without regard to case, as the registry compares them.
 bool SameRegistryName(std::string_view a, std::string_view b);
-// A key path without its leading and trailing "\".
+// A key path without the "\" at its start and at its end, however many there are.
 std::string_view NormalizeKeyPath(std::string_view keyPath);
 
 // A parsed hive that remembers the source text of every line, so that a change rewrites only

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "host/linux/linux_host.h"
 #include "testsupport/read_file.h"
@@ -180,7 +181,26 @@ TEST_F(Hive, TextsWithLineBreaksAndQuotesRoundTrip)
         EXPECT_EQ(readString(kIex, "Text"), text);
     }
     EXPECT_FALSE(host_.writeMachineString(kIex, "Text", "\xFF not UTF-8"));
+    // A string value ends at its first NUL, so a text holding one cannot be stored.
+    EXPECT_FALSE(host_.writeMachineString(kIex, "Text", std::string("before\0after", 12)));
     EXPECT_EQ(readString(kIex, "Text"), "ディレクトリ\r\n2");
+}
+
+TEST_F(Hive, KeyPathsWithExtraSeparatorsAtTheEndsNameTheSameKey)
+{
+    const std::string section = "Windows Registry Editor Version 5.00\n\n"
+                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX\\]\n";
+    writeHive(section + "\"BeginStr\"=\"1\"\n");
+    const std::pair<const char*, const char*> writes[] = {
+        {"SOFTWARE\\Microsoft\\IEX\\\\", "2"},
+        {"\\\\SOFTWARE\\Microsoft\\IEX", "3"},
+    };
+    for (const auto& [key, text] : writes) {
+        EXPECT_TRUE(host_.writeMachineString(key, "BeginStr", text)) << key;
+        EXPECT_EQ(readString(key, "BeginStr"), text) << key;
+        EXPECT_EQ(readString(kIex, "BeginStr"), text) << key;
+    }
+    EXPECT_EQ(readHive(), section + "\"BeginStr\"=\"3\"\n");
 }
 
 TEST_F(Hive, AHiveThatCannotBeParsedReadsEmptyAndIsNeverOverwritten)
