@@ -14,13 +14,40 @@
 
 namespace {
 
+// Directory by directory, as a search lists them.
 std::vector<std::string> Paths(const std::string& root, long files, long dirs)
 {
     std::vector<std::string> paths;
     paths.reserve(static_cast<std::size_t>(files));
+    const long perDirectory = (files + dirs - 1) / dirs;
     for (long i = 0; i < files; ++i)
-        paths.push_back(root + "/d" + std::to_string(i % dirs) + "/junk_" + std::to_string(i) + ".tmp");
+        paths.push_back(
+            root + "/d" + std::to_string(i / perDirectory) + "/junk_" + std::to_string(i) + ".tmp");
     return paths;
+}
+
+// The list a search of `root` would give: each path with the directory it lies in.
+std::vector<ResultListModel::Entry> Listed(const std::string& root, const std::vector<std::string>& paths)
+{
+    std::vector<ResultListModel::Entry> listed;
+    listed.reserve(paths.size());
+    std::string directory;
+    host::FoundIn foundIn;
+    for (const auto& path : paths) {
+        const std::string parent = path.substr(0, path.rfind('/'));
+        if (parent != directory) {
+            struct stat st
+            {
+            };
+            if (::stat(parent.c_str(), &st) != 0)
+                throw std::runtime_error("cannot stat " + parent);
+            directory = parent;
+            foundIn = {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
+                static_cast<std::uint32_t>(root.size())};
+        }
+        listed.push_back({path, foundIn, false});
+    }
+    return listed;
 }
 
 void MakeFiles(const std::string& root, long dirs, const std::vector<std::string>& paths)
@@ -62,9 +89,6 @@ int main(int argc, char** argv)
         const std::string root = options.positional()[0] + "/delete";
         const long dirs = std::max(1L, options.number("dirs"));
         const std::vector<std::string> paths = Paths(root, options.number("files"), dirs);
-        std::vector<ResultListModel::Entry> listed;
-        for (const auto& path : paths)
-            listed.push_back({path, false});
 
         bench::WindowSession session(argc, argv);
         TFVantrel& window = session.window;
@@ -75,7 +99,7 @@ int main(int argc, char** argv)
             const bool kept = run >= options.number("warmup");
 
             MakeFiles(root, dirs, paths);
-            window.results()->reset(listed);
+            window.results()->reset(Listed(root, paths));
             bench::Drain();
             double start = bench::NowMs();
             QTest::mouseClick(window.suiButton1, Qt::LeftButton);

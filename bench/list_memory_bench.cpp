@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         for (long i = 0; i < entries; ++i) {
             MakePath(path, options.text("prefix"), i);
             pathBytes += path.size();
-            list.append(path);
+            list.append(path, {});
             // A search shows its rows in batches and lets events run between them.
             if (i % 10000 == 9999) {
                 list.flush();

@@ -1,32 +1,42 @@
 #include "cleanup/delete_pass.h"
 
-#include "host/host.h"
+#include "locale/language.h"
 
 namespace cleanup {
+namespace {
 
-bool DeleteToRecycleBin(host::Host& host, const std::string& path)
+host::ListedFile AsListed(const ListedEntry& entry)
 {
-    return host.recycle(path);
+    return {entry.path, entry.foundIn};
 }
 
-void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly,
-    const DeletePassTexts& texts, const std::function<void(std::string_view)>& setStatus,
-    const std::function<void(std::string_view)>& keep, const std::function<void()>& processEvents)
+} // namespace
+
+bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry)
 {
+    return remover.recycle(AsListed(entry));
+}
+
+void RunDeletePass(
+    host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly, DeletePassSink& sink)
+{
+    const std::unique_ptr<host::FileRemover> remover = host.newFileRemover();
     for (const ListedEntry& entry : entries) {
         try {
             if (tickedOnly && !entry.ticked) {
-                keep(entry.path);
-            } else if (host.deleteFile(entry.path)) {
-                setStatus(texts.deleteWord + entry.path + texts.successWord);
-            } else if (!DeleteToRecycleBin(host, entry.path)) {
-                setStatus(texts.deleteWord + entry.path + texts.failureWord);
-                keep(entry.path);
+                sink.keep(entry);
+            } else if (remover->deleteFile(AsListed(entry))) {
+                sink.setStatus(lang::Text(host, lang::text::Delete) + entry.path
+                    + lang::Text(host, lang::text::Success));
+            } else if (!DeleteToRecycleBin(*remover, entry)) {
+                sink.setStatus(lang::Text(host, lang::text::Delete) + entry.path
+                    + lang::Text(host, lang::text::Failure));
+                sink.keep(entry);
             }
         } catch (...) {
             // One entry's failure never ends the pass.
         }
-        processEvents();
+        sink.processEvents();
     }
 }
 

@@ -2,41 +2,43 @@
 // stays listed.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace host {
-class Host;
-}
+#include "host/host.h"
 
 namespace cleanup {
 
 struct ListedEntry
 {
     std::string path;
+    host::FoundIn foundIn; // where the search found it
     bool ticked = false;
 };
 
-// The words of the status messages: Delete, success, failure.
-struct DeletePassTexts
+// What a delete pass reports to: the front end implements it.
+class DeletePassSink
 {
-    std::string deleteWord;
-    std::string successWord;
-    std::string failureWord;
+public:
+    virtual ~DeletePassSink() = default;
+    // The status line's new text.
+    virtual void setStatus(std::string_view text) = 0;
+    // An entry that stays listed; entries arrive in their list order.
+    virtual void keep(const ListedEntry& entry) = 0;
+    // Lets pending window events run; nested commands may run from here.
+    virtual void processEvents() = 0;
 };
 
 // Moves the file into the trash; true when it is there.
-bool DeleteToRecycleBin(host::Host& host, const std::string& path);
+bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry);
 
 // Runs one pass over `entries` as they stood when it started: with `tickedOnly` only
-// ticked entries are deleted and the others kept. Each deletion reports
-// delete word + path + success or failure word; the entries that stay are handed to
-// `keep` in order; `processEvents` runs after every entry. The failure of one entry
-// never ends the pass.
-void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly,
-    const DeletePassTexts& texts, const std::function<void(std::string_view)>& setStatus,
-    const std::function<void(std::string_view)>& keep, const std::function<void()>& processEvents);
+// ticked entries are deleted and the others kept. Each deletion reports the Delete
+// word + path + the success or failure word, in the language current at that moment;
+// the entries that stay are handed to the sink in order, and events run after every
+// entry. The failure of one entry never ends the pass.
+void RunDeletePass(
+    host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly, DeletePassSink& sink);
 
 } // namespace cleanup

@@ -11,6 +11,29 @@
 
 namespace host {
 
+// What identifies a directory on the system for as long as it exists (on Linux its
+// device and inode). A listed file is deleted only through the directory it was
+// found in, so a directory renamed away or replaced since is never reached again.
+struct DirectoryId
+{
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+
+    bool known() const { return inode != 0; }
+    friend bool operator==(const DirectoryId&, const DirectoryId&) = default;
+};
+
+// Where a listed file was found: the directory that held it, and how much of its
+// path names the root the walk started from (opened as given; no link below it is
+// followed).
+struct FoundIn
+{
+    DirectoryId directory;
+    std::uint32_t rootLength = 0;
+
+    friend bool operator==(const FoundIn&, const FoundIn&) = default;
+};
+
 // The entries of one directory, without "." and "..", names kept as exact bytes.
 // Storage is reused between directories, so a walk allocates only when a directory
 // is larger than any before it.
@@ -62,6 +85,8 @@ public:
     virtual void leave() = 0;
     // Reads every entry of the current directory once; false when reading fails.
     virtual bool read(DirectoryListing& listing) = 0;
+    // The identity of the current directory.
+    virtual DirectoryId currentDirectory() const = 0;
 };
 
 } // namespace host

@@ -36,6 +36,26 @@ struct ShellLink
     std::string iconLocation; // file holding the icon
 };
 
+// A file as the search listed it: its full path and the directory it was found in.
+struct ListedFile
+{
+    std::string_view path;
+    FoundIn foundIn;
+};
+
+// Removes listed files, each only through the directory it was listed in: when that
+// directory is no longer what the path leads to, nothing is removed. One remover
+// serves one delete pass (it may keep the last directory open between files).
+class FileRemover
+{
+public:
+    virtual ~FileRemover() = default;
+    // Removes the file; true when it is gone, also when it already was.
+    virtual bool deleteFile(const ListedFile& file) = 0;
+    // Moves the file into the trash; true when it is there and gone from its place.
+    virtual bool recycle(const ListedFile& file) = 0;
+};
+
 class Host
 {
 public:
@@ -44,10 +64,8 @@ public:
     // Directory enumeration: one cursor per walk.
     virtual std::unique_ptr<DirectoryTree> newDirectoryTree() = 0;
 
-    // Removes the directory entry named by the exact path; true when it is gone.
-    virtual bool deleteFile(const std::string& path) = 0;
-    // Moves the file into the trash; true when it is there and gone from its place.
-    virtual bool recycle(const std::string& path) = 0;
+    // Deletion of listed files: one remover per pass.
+    virtual std::unique_ptr<FileRemover> newFileRemover() = 0;
 
     // Full path of the running program.
     virtual std::string modulePath() = 0;

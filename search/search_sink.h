@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/directory.h"
+
 namespace search {
 
 class SearchSink
@@ -13,8 +15,9 @@ public:
     virtual ~SearchSink() = default;
     // The status line's new text.
     virtual void setStatus(std::string_view text) = 0;
-    // Appends one found file, as its full path, to the result list.
-    virtual void append(std::string_view path) = 0;
+    // Appends one found file, as its full path, to the result list; `foundIn` tells
+    // which directory held it, so that deleting it later reaches that one only.
+    virtual void append(std::string_view path, const host::FoundIn& foundIn) = 0;
     // Empties the result list.
     virtual void clear() = 0;
     // Lets pending window events run; nested commands may run from here.

@@ -62,7 +62,7 @@ void TreeWalk::scan()
             sink_.processEvents();
             host::AppendComponent(path_, listing_.name(i));
             sink_.setStatus(path_);
-            sink_.append(path_);
+            sink_.append(path_, foundIn_);
             path_.resize(directoryLength);
             if (StopRequested)
                 break;
@@ -73,6 +73,7 @@ void TreeWalk::scan()
 // Reads and scans the directory the tree now stands in, and queues its subdirectories.
 void TreeWalk::enterCurrent()
 {
+    foundIn_.directory = tree_->currentDirectory();
     if (!tree_->read(listing_))
         listing_.clear();
     scan();
@@ -105,6 +106,7 @@ void TreeWalk::walk(const std::string& root)
     if (!tree_->openRoot(root))
         return;
     path_ = root;
+    foundIn_.rootLength = static_cast<std::uint32_t>(root.size());
     frames_.clear();
     subdirs_.clear();
     subdirBytes_.clear();
@@ -143,6 +145,7 @@ void TreeWalk::scanOnly(const std::string& directory)
     if (!tree_->openRoot(directory))
         return;
     path_ = directory;
+    foundIn_ = {tree_->currentDirectory(), static_cast<std::uint32_t>(directory.size())};
     if (!tree_->read(listing_))
         listing_.clear();
     scan();

@@ -52,6 +52,7 @@ private:
     std::string subdirBytes_;
     std::vector<Name> subdirs_;
 
+    host::FoundIn foundIn_; // the directory being scanned
     host::DirectoryListing listing_;
     std::vector<host::FoldedName> folded_;
     std::vector<std::string> patternTexts_;

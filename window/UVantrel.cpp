@@ -31,6 +31,7 @@
 #include "window/directory_list.h"
 #include "window/event_pump.h"
 #include "window/result_list_model.h"
+#include "window/window_delete_pass.h"
 #include "window/window_search.h"
 
 namespace {
@@ -184,7 +185,7 @@ void TFVantrel::buildMiddleBand()
     suiTabSheet2->setEnabled(false);
 
     results_ = new ResultListModel(this);
-    results_->append({}); // the design's one empty entry
+    results_->append({}, {}); // the design's one empty entry
     results_->flush();
     suiCheckListBox1 = new QListView(Splitter1);
     suiCheckListBox1->setObjectName(QStringLiteral("suiCheckListBox1"));
@@ -426,25 +427,18 @@ void TFVantrel::runDeletePass(bool tickedOnly)
     results_->flush();
     std::vector<cleanup::ListedEntry> entries;
     entries.reserve(results_->size());
-    for (std::size_t row = 0; row < results_->size(); ++row)
-        entries.push_back({std::string(results_->path(row)), results_->isTicked(row)});
+    for (const auto& entry : results_->snapshot())
+        entries.push_back({entry.path, entry.foundIn, entry.ticked});
 
-    std::string status;
-    EventPump pump([&] {
-        keepList_->flush();
-        if (!status.empty())
-            StatusBar1->showMessage(FromBytes(status));
-    });
-    cleanup::DeletePassTexts texts{lang::Text(host_, 8), lang::Text(host_, 11), lang::Text(host_, 12)};
-    cleanup::RunDeletePass(
-        host_, entries, tickedOnly, texts, [&](std::string_view message) { status = message; },
-        [&](std::string_view kept) { keepList_->append(kept); }, [&] { pump.pump(); });
-    pump.sync();
+    {
+        WindowDeletePass pass(
+            *keepList_, [this](std::string_view text) { StatusBar1->showMessage(FromBytes(text)); });
+        cleanup::RunDeletePass(host_, entries, tickedOnly, pass);
+    }
 
-    std::vector<ResultListModel::Entry> kept;
-    keepList_->flush();
-    for (std::size_t row = 0; row < keepList_->size(); ++row)
-        kept.push_back({std::string(keepList_->path(row)), false});
+    std::vector<ResultListModel::Entry> kept = keepList_->snapshot();
+    for (auto& entry : kept)
+        entry.ticked = false;
     results_->reset(kept);
 }
 

@@ -25,7 +25,7 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
         return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
     case Qt::CheckStateRole:
-        return entries_[row].ticked ? Qt::Checked : Qt::Unchecked;
+        return isTicked(row) ? Qt::Checked : Qt::Unchecked;
     default:
         return {};
     }
@@ -35,7 +35,7 @@ bool ResultListModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (role != Qt::CheckStateRole || !index.isValid() || static_cast<std::size_t>(index.row()) >= shownRows_)
         return false;
-    entries_[static_cast<std::size_t>(index.row())].ticked = value.toInt() == Qt::Checked;
+    entries_[static_cast<std::size_t>(index.row())].ticked = value.toInt() == Qt::Checked ? 1 : 0;
     emit dataChanged(index, index, {Qt::CheckStateRole});
     return true;
 }
@@ -47,8 +47,10 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
 }
 
-void ResultListModel::store(std::string_view path, bool ticked)
+void ResultListModel::store(std::string_view path, const host::FoundIn& foundIn, bool ticked)
 {
+    if (directories_.empty() || !(directories_.back() == foundIn))
+        directories_.push_back(foundIn);
     if (blocks_.empty() || blockSize_ - blockUsed_ < path.size()) {
         blockSize_ = std::max(kBlockSize, path.size());
         blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockSize_));
@@ -56,7 +58,8 @@ void ResultListModel::store(std::string_view path, bool ticked)
     }
     std::copy(path.begin(), path.end(), blocks_.back().get() + blockUsed_);
     entries_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1),
-        static_cast<std::uint32_t>(blockUsed_), static_cast<std::uint32_t>(path.size()), ticked});
+        static_cast<std::uint32_t>(blockUsed_), static_cast<std::uint32_t>(path.size()),
+        static_cast<std::uint32_t>(directories_.size() - 1), ticked ? 1u : 0u});
     blockUsed_ += path.size();
 }
 
@@ -68,12 +71,14 @@ void ResultListModel::release()
     blockUsed_ = 0;
     entries_.clear();
     entries_.shrink_to_fit();
+    directories_.clear();
+    directories_.shrink_to_fit();
     shownRows_ = 0;
 }
 
-void ResultListModel::append(std::string_view path)
+void ResultListModel::append(std::string_view path, const host::FoundIn& foundIn)
 {
-    store(path, false);
+    store(path, foundIn, false);
 }
 
 void ResultListModel::flush()
@@ -97,14 +102,14 @@ void ResultListModel::reset(const std::vector<Entry>& entries)
     beginResetModel();
     release();
     for (const auto& entry : entries)
-        store(entry.path, entry.ticked);
+        store(entry.path, entry.foundIn, entry.ticked);
     shownRows_ = entries_.size();
     endResetModel();
 }
 
 void ResultListModel::setTicked(std::size_t row, bool ticked)
 {
-    entries_[row].ticked = ticked;
+    entries_[row].ticked = ticked ? 1 : 0;
     if (row < shownRows_) {
         const QModelIndex at = index(static_cast<int>(row));
         emit dataChanged(at, at, {Qt::CheckStateRole});
@@ -116,6 +121,6 @@ std::vector<ResultListModel::Entry> ResultListModel::snapshot() const
     std::vector<Entry> out;
     out.reserve(entries_.size());
     for (std::size_t row = 0; row < entries_.size(); ++row)
-        out.push_back({std::string(path(row)), entries_[row].ticked});
+        out.push_back({std::string(path(row)), foundIn(row), isTicked(row)});
     return out;
 }

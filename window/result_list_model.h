@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/directory.h"
+
 class ResultListModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -18,6 +20,7 @@ public:
     struct Entry
     {
         std::string path;
+        host::FoundIn foundIn;
         bool ticked = false;
     };
 
@@ -28,8 +31,8 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Queues a path; it becomes a row at the next flush().
-    void append(std::string_view path);
+    // Queues a path found in `foundIn`; it becomes a row at the next flush().
+    void append(std::string_view path, const host::FoundIn& foundIn);
     // Inserts the queued paths as rows, in one batch.
     void flush();
     // Removes every row, queued ones too.
@@ -43,29 +46,33 @@ public:
         const Stored& e = entries_[row];
         return std::string_view(blocks_[e.block].get() + e.offset, e.length);
     }
-    bool isTicked(std::size_t row) const { return entries_[row].ticked; }
+    const host::FoundIn& foundIn(std::size_t row) const { return directories_[entries_[row].directory]; }
+    bool isTicked(std::size_t row) const { return entries_[row].ticked != 0; }
     void setTicked(std::size_t row, bool ticked);
     // Every entry, as the list holds it now.
     std::vector<Entry> snapshot() const;
 
 private:
     // 16 bytes per entry; the path bytes live in fixed blocks, so growing the list
-    // never doubles a buffer and never moves what is stored.
+    // never doubles a buffer and never moves what is stored. Files arrive directory
+    // by directory, so each names its directory by an index into directories_.
     struct Stored
     {
         std::uint32_t block;
         std::uint32_t offset;
         std::uint32_t length;
-        bool ticked;
+        std::uint32_t directory : 31;
+        std::uint32_t ticked : 1;
     };
     static constexpr std::size_t kBlockSize = 1 << 20;
 
-    void store(std::string_view path, bool ticked);
+    void store(std::string_view path, const host::FoundIn& foundIn, bool ticked);
     void release();
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = kBlockSize; // bytes used in the last block
     std::size_t blockSize_ = 0; // size of the last block
     std::deque<Stored> entries_;
+    std::vector<host::FoundIn> directories_;
     std::size_t shownRows_ = 0;
 };

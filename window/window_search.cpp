@@ -36,9 +36,9 @@ void WindowSearch::setStatus(std::string_view text)
     statusChanged_ = true;
 }
 
-void WindowSearch::append(std::string_view path)
+void WindowSearch::append(std::string_view path, const host::FoundIn& foundIn)
 {
-    window_.results()->append(path);
+    window_.results()->append(path, foundIn);
 }
 
 void WindowSearch::clear()

@@ -18,7 +18,7 @@ public:
     WindowSearch& operator=(const WindowSearch&) = delete;
 
     void setStatus(std::string_view text) override;
-    void append(std::string_view path) override;
+    void append(std::string_view path, const host::FoundIn& foundIn) override;
     void clear() override;
     void processEvents() override;
     std::vector<std::string> activePatterns() override;

@@ -9,8 +9,7 @@ class LinuxHost : public Host
 {
 public:
     std::unique_ptr<DirectoryTree> newDirectoryTree() override;
-    bool deleteFile(const std::string& path) override;
-    bool recycle(const std::string& path) override;
+    std::unique_ptr<FileRemover> newFileRemover() override;
     std::string modulePath() override;
     std::vector<Drive> drives() override;
     std::optional<RegistryValue> readMachineValue(

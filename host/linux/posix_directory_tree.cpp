@@ -152,6 +152,13 @@ void PosixDirectoryTree::leave()
     levels_.pop_back();
 }
 
+DirectoryId PosixDirectoryTree::currentDirectory() const
+{
+    if (levels_.empty())
+        return {};
+    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(levels_.back().inode)};
+}
+
 bool PosixDirectoryTree::read(DirectoryListing& listing)
 {
     listing.clear();

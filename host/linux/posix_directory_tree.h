@@ -29,6 +29,7 @@ public:
     bool enter(std::string_view name) override;
     void leave() override;
     bool read(DirectoryListing& listing) override;
+    DirectoryId currentDirectory() const override;
 
     // Most descriptors a walk keeps open at once; deeper trees reopen ancestors on demand.
     static constexpr std::size_t kMaxOpenLevels = 128;

@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,13 +23,6 @@ constexpr std::string_view kFontKey
     = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
 constexpr std::string_view kFontValue = "FontPackage";
 constexpr mode_t kNewHiveMode = 0600;
-
-struct OpenHive
-{
-    std::filesystem::path path;
-    RegistryHive hive;
-    mode_t mode = kNewHiveMode;
-};
 
 std::filesystem::path HivePath()
 {
@@ -50,14 +44,63 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept
+        : fd_(other.release())
+    {
+    }
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
+    Descriptor& operator=(Descriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.release();
+        }
+        return *this;
+    }
     int get() const { return fd_; }
     int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
+
+// A hive read while holding the lock beside it, which every reader and writer takes, so that
+// a read, an edit and the replacement of the file happen as one step.
+struct OpenHive
+{
+    std::filesystem::path path;
+    RegistryHive hive;
+    mode_t mode = kNewHiveMode;
+    Descriptor lock{-1};
+};
+
+// A hidden file beside the hive: ".machine.reg" + suffix.
+std::filesystem::path Beside(const std::filesystem::path& hive, std::string_view suffix)
+{
+    return hive.parent_path() / ("." + hive.filename().string() + std::string(suffix));
+}
+
+// Waits for the lock file beside the hive (created when missing). Only a regular file is taken
+// for one, and the lock ends with the process that holds it, however it ends.
+std::optional<Descriptor> LockBeside(const std::filesystem::path& hive)
+{
+    Descriptor fd(::open(Beside(hive, ".lock").c_str(),
+        O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, kNewHiveMode));
+    struct stat st
+    {
+    };
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    int locked = 0;
+    do
+        locked = ::flock(fd.get(), LOCK_EX);
+    while (locked != 0 && errno == EINTR);
+    if (locked != 0)
+        return std::nullopt;
+    return fd;
+}
 
 bool WriteAll(int fd, std::string_view data)
 {
@@ -72,16 +115,21 @@ bool WriteAll(int fd, std::string_view data)
     return true;
 }
 
-// Replaces the file in one step: a reader sees the old hive or the new one, never a part.
-bool SaveAtomically(const std::filesystem::path& path, std::string_view text, mode_t mode)
+// Replaces the file in one step: a reader sees the old hive or the new one, never a part. The
+// temporary file has one fixed name, used under the lock only, so a writer that was killed
+// leaves at most that one file, which the next write replaces.
+bool Save(const OpenHive& open)
 {
-    std::string temporary = (path.parent_path() / ".machine.reg.XXXXXX").string();
-    Descriptor fd(::mkstemp(temporary.data()));
+    const std::filesystem::path temporary = Beside(open.path, ".tmp");
+    ::unlink(temporary.c_str());
+    Descriptor fd(
+        ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kNewHiveMode));
     if (fd.get() < 0)
         return false;
-    const bool written = WriteAll(fd.get(), text) && ::fchmod(fd.get(), mode) == 0 && ::fsync(fd.get()) == 0;
+    const bool written = WriteAll(fd.get(), open.hive.text()) && ::fchmod(fd.get(), open.mode) == 0
+        && ::fsync(fd.get()) == 0;
     const bool closed = ::close(fd.release()) == 0;
-    if (!written || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!written || !closed || ::rename(temporary.c_str(), open.path.c_str()) != 0) {
         ::unlink(temporary.c_str());
         return false;
     }
@@ -115,7 +163,7 @@ std::optional<std::string> ReadHiveFile(int fd)
 
 // Opens the hive as RegCreateKeyEx opens a key with full access: only when the hive can be
 // written, creating the folder, the file and (when asked) the key. A hive that cannot be parsed
-// does not open, so it is never overwritten.
+// does not open, so it is never overwritten. The hive stays locked until the result is gone.
 std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
 {
     OpenHive open;
@@ -134,15 +182,23 @@ std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
     }
     if (::access(open.path.parent_path().c_str(), W_OK | X_OK) != 0)
         return std::nullopt;
+    // Anything but a regular file (a pipe, a device, a folder) is no hive: it is not even opened,
+    // and no lock file is made beside it.
+    struct stat st
+    {
+    };
+    if (::lstat(open.path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
+        return std::nullopt;
+    auto lock = LockBeside(open.path);
+    if (!lock)
+        return std::nullopt;
+    open.lock = std::move(*lock);
 
-    Descriptor fd(::open(open.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    bool exists = fd.get() >= 0;
+    Descriptor fd(::open(open.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+    const bool exists = fd.get() >= 0;
     if (!exists && errno != ENOENT)
         return std::nullopt;
     if (exists) {
-        struct stat st
-        {
-        };
         if (::access(open.path.c_str(), W_OK) != 0 || ::fstat(fd.get(), &st) != 0)
             return std::nullopt;
         open.mode = st.st_mode & 07777;
@@ -156,7 +212,7 @@ std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
     }
 
     if (createKey && (!exists || !open.hive.hasKey(keyPath))) {
-        if (!open.hive.createKey(keyPath) || !SaveAtomically(open.path, open.hive.text(), open.mode))
+        if (!open.hive.createKey(keyPath) || !Save(open))
             return std::nullopt;
     }
     return open;
@@ -189,10 +245,13 @@ std::optional<std::string> EastAsianFontFamily()
 
 std::optional<RegistryValue> LinuxHost::readMachineValue(std::string_view keyPath, std::string_view valueName)
 {
-    const auto open = OpenForWriting(keyPath, true);
-    if (!open)
-        return std::nullopt;
-    auto value = open->hive.value(keyPath, valueName);
+    std::optional<RegistryValue> value;
+    {
+        const auto open = OpenForWriting(keyPath, true);
+        if (!open)
+            return std::nullopt;
+        value = open->hive.value(keyPath, valueName);
+    } // unlocked before fontconfig, which may take a while
     if (!value && SameRegistryName(NormalizeKeyPath(keyPath), kFontKey)
         && SameRegistryName(valueName, kFontValue)) {
         if (auto family = EastAsianFontFamily())
@@ -205,8 +264,7 @@ bool LinuxHost::writeMachineString(
     std::string_view keyPath, std::string_view valueName, std::string_view text)
 {
     auto open = OpenForWriting(keyPath, false);
-    return open && open->hive.setString(keyPath, valueName, text)
-        && SaveAtomically(open->path, open->hive.text(), open->mode);
+    return open && open->hive.setString(keyPath, valueName, text) && Save(*open);
 }
 
 } // namespace host::linux_host

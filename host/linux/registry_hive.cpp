@@ -3,8 +3,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringDecoder>
+#include <QStringView>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 
@@ -64,6 +67,12 @@ std::string Quote(std::string_view text)
     return out;
 }
 
+void SkipBlanks(std::string_view line, std::size_t& pos)
+{
+    while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
+        ++pos;
+}
+
 // The bytes of a hex: value; false when the list is malformed.
 bool ParseHexBytes(std::string_view list, std::string& bytes)
 {
@@ -72,14 +81,12 @@ bool ParseHexBytes(std::string_view list, std::string& bytes)
         return true;
     std::size_t pos = 0;
     for (;;) {
-        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t'))
-            ++pos;
+        SkipBlanks(list, pos);
         if (pos + 2 > list.size() || !IsHexDigit(list[pos]) || !IsHexDigit(list[pos + 1]))
             return false;
         bytes.push_back(static_cast<char>(HexValue(list[pos]) * 16 + HexValue(list[pos + 1])));
         pos += 2;
-        while (pos < list.size() && (list[pos] == ' ' || list[pos] == '\t'))
-            ++pos;
+        SkipBlanks(list, pos);
         if (pos == list.size())
             return true;
         if (list[pos] != ',')
@@ -89,7 +96,8 @@ bool ParseHexBytes(std::string_view list, std::string& bytes)
     }
 }
 
-// A REG_SZ or REG_EXPAND_SZ stored as UTF-16LE bytes, up to its terminating NUL.
+// A REG_SZ or REG_EXPAND_SZ stored as UTF-16LE bytes, up to its terminating NUL. A byte order
+// mark is part of the text; an unpaired surrogate becomes U+FFFD, as it reads back after a write.
 std::optional<std::string> DecodeUtf16String(std::string_view bytes)
 {
     if (bytes.size() % 2 != 0)
@@ -102,12 +110,20 @@ std::optional<std::string> DecodeUtf16String(std::string_view bytes)
             break;
         units.push_back(unit);
     }
-    return QString::fromUtf16(units.data(), static_cast<qsizetype>(units.size())).toStdString();
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < units.size() && QChar::isLowSurrogate(units[i + 1]))
+            ++i;
+        else if (QChar::isSurrogate(units[i]))
+            units[i] = QChar::ReplacementCharacter;
+    }
+    return QStringView(units).toUtf8().toStdString();
 }
 
 std::string EncodeUtf16Hex(std::string_view text, std::string_view prefix, const std::string& newline)
 {
-    const QString string = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    // Decoded so that a leading U+FEFF stays part of the text.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    const QString string = decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
     std::string bytes;
     for (const QChar c : string) {
         bytes.push_back(static_cast<char>(c.unicode() & 0xFF));
@@ -146,6 +162,89 @@ bool HasControlCharacter(std::string_view text)
         text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
+bool HasNul(std::string_view text)
+{
+    return text.find('\0') != std::string_view::npos;
+}
+
+// Lines with their endings.
+std::vector<std::string_view> SplitLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const auto end = text.find('\n', pos);
+        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(pos, next - pos));
+        pos = next;
+    }
+    return lines;
+}
+
+// The name of a value line ("name" or @ for the default value), with `pos` moved past the "=".
+std::optional<std::string> ReadValueName(std::string_view line, std::size_t& pos)
+{
+    std::optional<std::string> name = std::string();
+    if (line.front() == '@')
+        pos = 1;
+    else
+        name = ReadQuoted(line, pos);
+    if (!name)
+        return std::nullopt;
+    SkipBlanks(line, pos);
+    if (pos >= line.size() || line[pos] != '=')
+        return std::nullopt;
+    SkipBlanks(line, ++pos);
+    return name;
+}
+
+std::optional<RegistryValue> QuotedValue(std::string_view data)
+{
+    std::size_t end = 0;
+    auto quoted = ReadQuoted(data, end);
+    if (!quoted || !Trim(data.substr(end)).empty())
+        return std::nullopt;
+    return RegistryValue{RegistryValue::Type::String, std::move(*quoted)};
+}
+
+std::optional<RegistryValue> DwordValue(std::string_view digits)
+{
+    if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
+        return std::nullopt;
+    return RegistryValue{RegistryValue::Type::Other, {}};
+}
+
+// The value type of a hex form: "(kind):", up to eight hex digits, or ":" alone for REG_BINARY;
+// `rest` moves past the colon.
+std::optional<std::uint32_t> ReadHexKind(std::string_view& rest)
+{
+    std::uint32_t kind = 3; // REG_BINARY
+    if (rest.starts_with('(')) {
+        const auto close = rest.find(')');
+        if (close == std::string_view::npos || close == 1 || close > 9)
+            return std::nullopt;
+        kind = 0;
+        for (const char c : rest.substr(1, close - 1)) {
+            if (!IsHexDigit(c))
+                return std::nullopt;
+            kind = kind * 16 + static_cast<std::uint32_t>(HexValue(c));
+        }
+        rest.remove_prefix(close + 1);
+    }
+    if (!rest.starts_with(':'))
+        return std::nullopt;
+    rest.remove_prefix(1);
+    return kind;
+}
+
+RegistryValue ValueOfHexForm(std::uint32_t kind, std::string_view bytes)
+{
+    if (kind == 1 || kind == 2) { // REG_SZ, REG_EXPAND_SZ
+        if (auto decoded = DecodeUtf16String(bytes))
+            return RegistryValue{RegistryValue::Type::String, std::move(*decoded)};
+    }
+    return RegistryValue{RegistryValue::Type::Other, {}};
+}
+
 } // namespace
 
 bool SameRegistryName(std::string_view a, std::string_view b)
@@ -169,155 +268,173 @@ bool SameRegistryName(std::string_view a, std::string_view b)
 
 std::string_view NormalizeKeyPath(std::string_view keyPath)
 {
-    // All of them, so that normalising a normalised path changes nothing.
-    while (!keyPath.empty() && keyPath.front() == '\\')
+    if (!keyPath.empty() && keyPath.front() == '\\')
         keyPath.remove_prefix(1);
-    while (!keyPath.empty() && keyPath.back() == '\\')
+    if (!keyPath.empty() && keyPath.back() == '\\')
         keyPath.remove_suffix(1);
     return keyPath;
 }
+
+namespace {
+
+// The path as the hive stores it, or nothing when a key name in it is empty ("\\\\A", "A\\\\B").
+std::optional<std::string_view> CanonicalKeyPath(std::string_view keyPath)
+{
+    keyPath = NormalizeKeyPath(keyPath);
+    if (!keyPath.empty()
+        && (keyPath.front() == '\\' || keyPath.back() == '\\'
+            || keyPath.find("\\\\") != std::string_view::npos))
+        return std::nullopt;
+    return keyPath;
+}
+
+} // namespace
 
 RegistryHive::RegistryHive()
     : head_(std::string(kHeader) + "\n")
 {
 }
 
+// Reads a hive line by line into a RegistryHive; any malformed line fails the whole text.
+class HiveParser
+{
+public:
+    explicit HiveParser(std::string_view text)
+        : lines_(SplitLines(text))
+    {
+    }
+
+    std::optional<RegistryHive> parse()
+    {
+        if (!readHeader())
+            return std::nullopt;
+        while (next_ < lines_.size()) {
+            if (!readLine(lines_[next_++]))
+                return std::nullopt;
+        }
+        return std::move(hive_);
+    }
+
+private:
+    using Line = RegistryHive::Line;
+    using Key = RegistryHive::Key;
+
+    // The header line, after an optional UTF-8 byte order mark; its ending sets the file's.
+    bool readHeader()
+    {
+        if (lines_.empty())
+            return false;
+        std::string_view first = lines_.front();
+        constexpr std::string_view kBom = "\xEF\xBB\xBF";
+        if (first.starts_with(kBom))
+            first.remove_prefix(kBom.size());
+        if (Trim(first) != RegistryHive::kHeader)
+            return false;
+        hive_.head_ = std::string(lines_.front());
+        if (lines_.front().ends_with("\r\n"))
+            hive_.newline_ = "\r\n";
+        next_ = 1;
+        return true;
+    }
+
+    bool readLine(std::string_view raw)
+    {
+        const std::string_view line = Trim(raw);
+        if (line.empty() || line.front() == ';') {
+            keepAsWritten(raw);
+            return true;
+        }
+        if (line.front() == '[')
+            return readSection(raw, line);
+        if ((line.front() == '"' || line.front() == '@') && !hive_.keys_.empty())
+            return readValue(raw, line);
+        return false;
+    }
+
+    // Blank lines and comments.
+    void keepAsWritten(std::string_view raw)
+    {
+        if (hive_.keys_.empty())
+            hive_.head_.append(raw);
+        else
+            hive_.keys_.back().lines.push_back({std::string(raw), std::nullopt, std::nullopt});
+    }
+
+    bool readSection(std::string_view raw, std::string_view line)
+    {
+        if (line.back() != ']' || line.size() < 3)
+            return false;
+        const std::string_view inner = line.substr(1, line.size() - 2);
+        Key key;
+        key.rawHeader = std::string(raw);
+        const std::string_view root = inner.substr(0, inner.find('\\'));
+        // Other roots, "[-...]" removals and paths with empty key names are kept as they are
+        // but never looked up.
+        const auto path = CanonicalKeyPath(inner.substr(root.size()));
+        if (SameRegistryName(root, kMachineRoot) && path) {
+            key.machine = true;
+            key.path = std::string(*path);
+        }
+        hive_.keys_.push_back(std::move(key));
+        return true;
+    }
+
+    bool readValue(std::string_view raw, std::string_view line)
+    {
+        Line entry{std::string(raw), std::nullopt, std::nullopt};
+        std::size_t pos = 0;
+        auto name = ReadValueName(line, pos);
+        if (!name)
+            return false;
+        const std::string_view data = line.substr(pos);
+        if (data == "-") { // a removal: kept, but it is no value
+            hive_.keys_.back().lines.push_back(std::move(entry));
+            return true;
+        }
+        std::optional<RegistryValue> value;
+        if (data.starts_with('"'))
+            value = QuotedValue(data);
+        else if (data.starts_with("dword:"))
+            value = DwordValue(data.substr(6));
+        else if (data.starts_with("hex"))
+            value = readHexValue(data.substr(3), entry.raw);
+        if (!value)
+            return false;
+        entry.name = std::move(*name);
+        entry.data = std::move(value);
+        hive_.keys_.back().lines.push_back(std::move(entry));
+        return true;
+    }
+
+    // "hex:", "hex(kind):" and the byte list, which a trailing "\" continues on the next line;
+    // the continuation lines go into `raw`.
+    std::optional<RegistryValue> readHexValue(std::string_view rest, std::string& raw)
+    {
+        const auto kind = ReadHexKind(rest);
+        if (!kind)
+            return std::nullopt;
+        std::string bytes;
+        while (rest.ends_with('\\')) {
+            if (!ParseHexBytes(rest.substr(0, rest.size() - 1), bytes) || next_ >= lines_.size())
+                return std::nullopt;
+            raw.append(lines_[next_]);
+            rest = Trim(lines_[next_++]);
+        }
+        if (!ParseHexBytes(rest, bytes))
+            return std::nullopt;
+        return ValueOfHexForm(*kind, bytes);
+    }
+
+    std::vector<std::string_view> lines_;
+    std::size_t next_ = 0;
+    RegistryHive hive_;
+};
+
 std::optional<RegistryHive> RegistryHive::Parse(std::string_view text)
 {
     if (text.size() > kMaxFileSize || !IsValidUtf8(text))
         return std::nullopt;
-
-    // Lines with their endings.
-    std::vector<std::string_view> lines;
-    for (std::size_t pos = 0; pos < text.size();) {
-        const auto end = text.find('\n', pos);
-        const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(pos, next - pos));
-        pos = next;
-    }
-    if (lines.empty())
-        return std::nullopt;
-
-    RegistryHive hive;
-    std::string_view first = lines.front();
-    constexpr std::string_view kBom = "\xEF\xBB\xBF";
-    if (first.starts_with(kBom))
-        first.remove_prefix(kBom.size());
-    if (Trim(first) != kHeader)
-        return std::nullopt;
-    hive.head_ = std::string(lines.front());
-    if (lines.front().ends_with("\r\n"))
-        hive.newline_ = "\r\n";
-
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const std::string_view raw = lines[i];
-        const std::string_view line = Trim(raw);
-        if (line.empty() || line.front() == ';') {
-            if (hive.keys_.empty())
-                hive.head_.append(raw);
-            else
-                hive.keys_.back().lines.push_back({std::string(raw), std::nullopt, std::nullopt});
-            continue;
-        }
-        if (line.front() == '[') {
-            if (line.back() != ']' || line.size() < 3)
-                return std::nullopt;
-            const std::string_view inner = line.substr(1, line.size() - 2);
-            Key key;
-            key.rawHeader = std::string(raw);
-            const std::string_view root = inner.substr(0, inner.find('\\'));
-            // Other roots and "[-...]" removals are kept as they are but never looked up.
-            if (SameRegistryName(root, kMachineRoot)) {
-                key.machine = true;
-                key.path = std::string(NormalizeKeyPath(inner.substr(root.size())));
-            }
-            hive.keys_.push_back(std::move(key));
-            continue;
-        }
-        if ((line.front() != '"' && line.front() != '@') || hive.keys_.empty())
-            return std::nullopt;
-
-        Line entry;
-        entry.raw = std::string(raw);
-        std::size_t pos = 0;
-        std::string name;
-        if (line.front() == '@') {
-            pos = 1;
-        } else {
-            auto quoted = ReadQuoted(line, pos);
-            if (!quoted)
-                return std::nullopt;
-            name = std::move(*quoted);
-        }
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-            ++pos;
-        if (pos >= line.size() || line[pos] != '=')
-            return std::nullopt;
-        ++pos;
-        while (pos < line.size() && (line[pos] == ' ' || line[pos] == '\t'))
-            ++pos;
-        const std::string_view data = line.substr(pos);
-
-        RegistryValue value;
-        if (data.starts_with('"')) {
-            std::size_t end = 0;
-            auto quoted = ReadQuoted(data, end);
-            if (!quoted || !Trim(data.substr(end)).empty())
-                return std::nullopt;
-            value.text = std::move(*quoted);
-        } else if (data == "-") {
-            // A removal: kept, but it is no value.
-            hive.keys_.back().lines.push_back(std::move(entry));
-            continue;
-        } else if (data.starts_with("dword:")) {
-            const std::string_view digits = data.substr(6);
-            if (digits.empty() || digits.size() > 8 || !std::all_of(digits.begin(), digits.end(), IsHexDigit))
-                return std::nullopt;
-            value.type = RegistryValue::Type::Other;
-        } else if (data.starts_with("hex")) {
-            std::string_view rest = data.substr(3);
-            int kind = 3; // REG_BINARY
-            if (rest.starts_with('(')) {
-                const auto close = rest.find(')');
-                if (close == std::string_view::npos || close == 1 || close > 9)
-                    return std::nullopt;
-                kind = 0;
-                for (const char c : rest.substr(1, close - 1)) {
-                    if (!IsHexDigit(c))
-                        return std::nullopt;
-                    kind = kind * 16 + HexValue(c);
-                }
-                rest.remove_prefix(close + 1);
-            }
-            if (!rest.starts_with(':'))
-                return std::nullopt;
-            rest.remove_prefix(1);
-            std::string bytes;
-            // A trailing "\" continues the list on the next line.
-            while (rest.ends_with('\\')) {
-                if (!ParseHexBytes(rest.substr(0, rest.size() - 1), bytes) || ++i >= lines.size())
-                    return std::nullopt;
-                entry.raw.append(lines[i]);
-                rest = Trim(lines[i]);
-            }
-            if (!ParseHexBytes(rest, bytes))
-                return std::nullopt;
-            value.type = RegistryValue::Type::Other;
-            if (kind == 1 || kind == 2) { // REG_SZ, REG_EXPAND_SZ
-                auto decoded = DecodeUtf16String(bytes);
-                if (decoded) {
-                    value.type = RegistryValue::Type::String;
-                    value.text = std::move(*decoded);
-                }
-            }
-        } else {
-            return std::nullopt;
-        }
-        entry.name = std::move(name);
-        entry.data = std::move(value);
-        hive.keys_.back().lines.push_back(std::move(entry));
-    }
-    return hive;
+    return HiveParser(text).parse();
 }
 
 std::string RegistryHive::text() const
@@ -331,17 +448,16 @@ std::string RegistryHive::text() const
     return out;
 }
 
-RegistryHive::Key* RegistryHive::findKey(std::string_view keyPath)
+RegistryHive::Key* RegistryHive::findKey(std::string_view path)
 {
-    return const_cast<Key*>(std::as_const(*this).findKey(keyPath));
+    return const_cast<Key*>(std::as_const(*this).findKey(path));
 }
 
 // The last section of that path: repeated sections merge, later lines winning.
-const RegistryHive::Key* RegistryHive::findKey(std::string_view keyPath) const
+const RegistryHive::Key* RegistryHive::findKey(std::string_view path) const
 {
-    keyPath = NormalizeKeyPath(keyPath);
     for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
-        if (it->machine && SameRegistryName(it->path, keyPath))
+        if (it->machine && SameRegistryName(it->path, path))
             return &*it;
     }
     return nullptr;
@@ -349,10 +465,20 @@ const RegistryHive::Key* RegistryHive::findKey(std::string_view keyPath) const
 
 bool RegistryHive::hasKey(std::string_view keyPath) const
 {
-    return findKey(keyPath) != nullptr;
+    const auto path = CanonicalKeyPath(keyPath);
+    return path && findKey(*path) != nullptr;
 }
 
-RegistryHive::Key& RegistryHive::appendKey(std::string_view keyPath)
+RegistryHive::Key* RegistryHive::keyToWrite(std::string_view path)
+{
+    if (Key* key = findKey(path))
+        return key;
+    if (HasControlCharacter(path) || !IsValidUtf8(path))
+        return nullptr;
+    return &appendKey(path);
+}
+
+RegistryHive::Key& RegistryHive::appendKey(std::string_view path)
 {
     std::string& before = keys_.empty() ? head_
         : keys_.back().lines.empty()    ? keys_.back().rawHeader
@@ -361,7 +487,7 @@ RegistryHive::Key& RegistryHive::appendKey(std::string_view keyPath)
         before.append(newline_);
     Key key;
     key.machine = true;
-    key.path = std::string(NormalizeKeyPath(keyPath));
+    key.path = std::string(path);
     key.rawHeader = newline_ + "[" + std::string(kMachineRoot) + "\\" + key.path + "]" + newline_;
     keys_.push_back(std::move(key));
     return keys_.back();
@@ -369,20 +495,18 @@ RegistryHive::Key& RegistryHive::appendKey(std::string_view keyPath)
 
 bool RegistryHive::createKey(std::string_view keyPath)
 {
-    if (hasKey(keyPath))
-        return true;
-    if (HasControlCharacter(keyPath) || !IsValidUtf8(keyPath))
-        return false;
-    appendKey(keyPath);
-    return true;
+    const auto path = CanonicalKeyPath(keyPath);
+    return path && keyToWrite(*path) != nullptr;
 }
 
 std::optional<RegistryValue> RegistryHive::value(std::string_view keyPath, std::string_view valueName) const
 {
-    keyPath = NormalizeKeyPath(keyPath);
+    const auto path = CanonicalKeyPath(keyPath);
+    if (!path)
+        return std::nullopt;
     std::optional<RegistryValue> found;
     for (const Key& key : keys_) {
-        if (!key.machine || !SameRegistryName(key.path, keyPath))
+        if (!key.machine || !SameRegistryName(key.path, *path))
             continue;
         for (const Line& line : key.lines) {
             if (line.name && SameRegistryName(*line.name, valueName))
@@ -394,12 +518,13 @@ std::optional<RegistryValue> RegistryHive::value(std::string_view keyPath, std::
 
 bool RegistryHive::setString(std::string_view keyPath, std::string_view valueName, std::string_view text)
 {
-    // The file stays UTF-8; line breaks in a text go into the hex form, which can hold them.
-    // A string value ends at its first NUL, so a text holding one cannot be stored.
-    if (!IsValidUtf8(valueName) || !IsValidUtf8(text) || HasLineBreakOrNul(valueName)
-        || text.find('\0') != std::string_view::npos)
+    // The file stays UTF-8; line breaks in a text go into the hex form, which can hold them but
+    // ends the text at a NUL.
+    const auto path = CanonicalKeyPath(keyPath);
+    if (!path || !IsValidUtf8(valueName) || !IsValidUtf8(text) || HasLineBreakOrNul(valueName)
+        || HasNul(text))
         return false;
-    if (!createKey(keyPath))
+    if (!keyToWrite(*path))
         return false;
 
     const std::string prefix = (valueName.empty() ? std::string("@") : Quote(valueName)) + "=";
@@ -410,9 +535,8 @@ bool RegistryHive::setString(std::string_view keyPath, std::string_view valueNam
     entry.data = RegistryValue{RegistryValue::Type::String, std::string(text)};
 
     // Replace the value where it last stands, so that it stays the one read back.
-    keyPath = NormalizeKeyPath(keyPath);
     for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) {
-        if (!key->machine || !SameRegistryName(key->path, keyPath))
+        if (!key->machine || !SameRegistryName(key->path, *path))
             continue;
         for (auto line = key->lines.rbegin(); line != key->lines.rend(); ++line) {
             if (line->name && SameRegistryName(*line->name, valueName)) {
@@ -426,7 +550,7 @@ bool RegistryHive::setString(std::string_view keyPath, std::string_view valueNam
     }
 
     // A new value goes after the last value of the key, before any blank lines or comments.
-    Key& key = *findKey(keyPath);
+    Key& key = *findKey(*path);
     auto lastValue = std::find_if(
         key.lines.rbegin(), key.lines.rend(), [](const Line& l) { return l.data.has_value(); });
     auto at = lastValue.base();

@@ -13,8 +13,10 @@ namespace host::linux_host {
 
 // Key and value names compare without regard to case, as the registry compares them.
 bool SameRegistryName(std::string_view a, std::string_view b);
-// A key path without the "\" at its start and at its end, however many there are.
+// A key path without its leading and trailing "\".
 std::string_view NormalizeKeyPath(std::string_view keyPath);
+
+class HiveParser;
 
 // A parsed hive that remembers the source text of every line, so that a change rewrites only
 // the value it touches and leaves everything else byte for byte as it was.
@@ -33,16 +35,20 @@ public:
 
     std::string text() const;
 
-    // Key paths are relative to HKEY_LOCAL_MACHINE; a leading "\" is allowed, and key and
-    // value names compare without regard to case. An empty value name is the default value.
+    // Key paths are relative to HKEY_LOCAL_MACHINE; one leading and one trailing "\" are allowed,
+    // an empty key name ("A\\B") is not: such a path names no key. Key and value names compare
+    // without regard to case. An empty value name is the default value.
     bool hasKey(std::string_view keyPath) const;
     // False when the path cannot be written in the file's format.
     bool createKey(std::string_view keyPath);
     std::optional<RegistryValue> value(std::string_view keyPath, std::string_view valueName) const;
-    // Creates the key when missing; false when the names or the text cannot be stored.
+    // Creates the key when missing; false when the names or the text cannot be stored (a NUL in
+    // the text, a line break in the name, text that is not UTF-8).
     bool setString(std::string_view keyPath, std::string_view valueName, std::string_view text);
 
 private:
+    friend class HiveParser;
+
     struct Line
     {
         std::string raw; // the source text, line ending(s) included
@@ -57,9 +63,12 @@ private:
         std::vector<Line> lines;
     };
 
-    Key* findKey(std::string_view keyPath);
-    const Key* findKey(std::string_view keyPath) const;
-    Key& appendKey(std::string_view keyPath);
+    // The functions below take paths as CanonicalKeyPath gives them.
+    Key* findKey(std::string_view path);
+    const Key* findKey(std::string_view path) const;
+    // The key, appended when missing; nothing when its path cannot be written in the file.
+    Key* keyToWrite(std::string_view path);
+    Key& appendKey(std::string_view path);
 
     std::string head_; // header line and whatever precedes the first section
     std::vector<Key> keys_;

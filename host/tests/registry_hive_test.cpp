@@ -1,16 +1,25 @@
 // HKEY_LOCAL_MACHINE kept in machine.reg: reading, writing, keeping the rest, refusing bad files.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <random>
+#include <set>
 #include <sstream>
-#include <utility>
+#include <thread>
 
 #include "host/linux/linux_host.h"
+#include "host/linux/registry_hive.h"
+#include "testsupport/child_process.h"
 #include "testsupport/read_file.h"
+#include "testsupport/run_program.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/unprivileged.h"
 
@@ -30,6 +39,8 @@ std::string Replace(std::string text, std::string_view from, std::string_view to
 }
 
 using testsupport::RunUnprivileged;
+using Names = std::set<std::string>;
+const Names kHiveAndLock = {".machine.reg.lock", "machine.reg"};
 
 class Hive : public ::testing::Test
 {
@@ -62,11 +73,14 @@ protected:
 
     std::string readHive() const { return testsupport::ReadWholeFile(hive_); }
 
-    std::size_t folderEntries() const
+    static Names names(const fs::path& folder)
     {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+        Names found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            found.insert(entry.path().filename().string());
+        return found;
     }
+    Names folderNames() const { return names(folder_); }
 
     std::optional<std::string> readString(std::string_view key, std::string_view name)
     {
@@ -176,31 +190,17 @@ TEST_F(Hive, ValuesOfOtherTypesAndStringsInHexForm)
 
 TEST_F(Hive, TextsWithLineBreaksAndQuotesRoundTrip)
 {
-    for (const std::string text : {"a\nb", "quote \" and \\ back", "", "ディレクトリ\r\n2"}) {
+    for (const std::string text : {"a\nb", "quote \" and \\ back", "", "ディレクトリ\r\n2", "\uFEFFmarked\n",
+             "\uFEFF", "\uFEFF\uFEFF\r", "\U0001F600\n"}) {
         EXPECT_TRUE(host_.writeMachineString(kIex, "Text", text));
         EXPECT_EQ(readString(kIex, "Text"), text);
     }
+    EXPECT_TRUE(host_.writeMachineString(kIex, "Text", "ディレクトリ\r\n2"));
+    // A NUL would end the text in the hex form, so such a text is refused rather than cut.
+    EXPECT_FALSE(host_.writeMachineString(kIex, "Text", std::string("a\0b\n", 4)));
+    EXPECT_FALSE(host_.writeMachineString(kIex, "Text", std::string("a\0b", 3)));
     EXPECT_FALSE(host_.writeMachineString(kIex, "Text", "\xFF not UTF-8"));
-    // A string value ends at its first NUL, so a text holding one cannot be stored.
-    EXPECT_FALSE(host_.writeMachineString(kIex, "Text", std::string("before\0after", 12)));
     EXPECT_EQ(readString(kIex, "Text"), "ディレクトリ\r\n2");
-}
-
-TEST_F(Hive, KeyPathsWithExtraSeparatorsAtTheEndsNameTheSameKey)
-{
-    const std::string section = "Windows Registry Editor Version 5.00\n\n"
-                                "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX\\]\n";
-    writeHive(section + "\"BeginStr\"=\"1\"\n");
-    const std::pair<const char*, const char*> writes[] = {
-        {"SOFTWARE\\Microsoft\\IEX\\\\", "2"},
-        {"\\\\SOFTWARE\\Microsoft\\IEX", "3"},
-    };
-    for (const auto& [key, text] : writes) {
-        EXPECT_TRUE(host_.writeMachineString(key, "BeginStr", text)) << key;
-        EXPECT_EQ(readString(key, "BeginStr"), text) << key;
-        EXPECT_EQ(readString(kIex, "BeginStr"), text) << key;
-    }
-    EXPECT_EQ(readHive(), section + "\"BeginStr\"=\"3\"\n");
 }
 
 TEST_F(Hive, AHiveThatCannotBeParsedReadsEmptyAndIsNeverOverwritten)
@@ -227,7 +227,7 @@ TEST_F(Hive, AHiveThatCannotBeParsedReadsEmptyAndIsNeverOverwritten)
         EXPECT_EQ(host_.readMachineValue(kFontKey, "FontPackage"), std::nullopt) << text.substr(0, 120);
         EXPECT_FALSE(host_.writeMachineString(kIex, "BeginStr", "20000")) << text.substr(0, 120);
         EXPECT_TRUE(readHive() == text) << text.substr(0, 120);
-        EXPECT_EQ(folderEntries(), 1u);
+        EXPECT_EQ(folderNames(), kHiveAndLock);
     }
 }
 
@@ -251,7 +251,7 @@ TEST_F(Hive, AWriteReplacesTheFileInOneStepKeepingItsMode)
     ASSERT_EQ(::stat(hive_.c_str(), &now), 0);
     EXPECT_NE(now.st_ino, old.st_ino);
     EXPECT_EQ(now.st_mode & 07777, 0640u);
-    EXPECT_EQ(folderEntries(), 1u); // no temporary file left behind
+    EXPECT_EQ(folderNames(), kHiveAndLock); // no temporary file left behind
     std::stringstream seen;
     seen << reader.rdbuf();
     EXPECT_EQ(seen.str(), before);
@@ -316,6 +316,96 @@ TEST_F(Hive, FontPackageComesFromTheHiveBeforeFontconfig)
     }
     EXPECT_EQ(host_.readMachineValue(kFontKey, "Other"), std::nullopt);
     EXPECT_EQ(readHive(), empty);
+}
+
+TEST_F(Hive, AHiveThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
+{
+    const fs::path elsewhere = root_ / "elsewhere";
+    fs::create_directories(folder_);
+    fs::create_directories(elsewhere);
+    ASSERT_EQ(::mkfifo((elsewhere / "pipe").c_str(), 0600), 0);
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(hive_.c_str(), 0600), 0); }},
+        {"a link to a named pipe", [&] { fs::create_symlink(elsewhere / "pipe", hive_); }},
+        {"a directory", [&] { fs::create_directory(hive_); }},
+    };
+    for (const auto& [what, make] : cases) {
+        make();
+        const auto type = fs::symlink_status(hive_).type();
+        // In a child, so that a reader stuck on the pipe fails the case instead of hanging.
+        const int failures = testsupport::RunInChild(
+            [&] {
+                return (host_.readMachineValue(kIex, "BeginStr") ? 1 : 0)
+                    | (host_.writeMachineString(kIex, "BeginStr", "20000") ? 2 : 0);
+            },
+            10);
+        EXPECT_EQ(failures, 0) << what;
+        EXPECT_EQ(fs::symlink_status(hive_).type(), type) << what;
+        EXPECT_EQ(folderNames(), Names{"machine.reg"}) << what;
+        EXPECT_EQ(names(elsewhere), Names{"pipe"}) << what;
+        fs::remove_all(hive_);
+    }
+}
+
+TEST_F(Hive, WritersInSeveralProcessesAtOnceLoseNoWrite)
+{
+    constexpr int kWriters = 4;
+    constexpr int kWrites = 75;
+    std::vector<std::unique_ptr<testsupport::ChildProcess>> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.push_back(std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
+            REGISTRY_WRITER, kIex, "Writer" + std::to_string(w) + "-%", "0", std::to_string(kWrites)}));
+    }
+    for (auto& writer : writers)
+        EXPECT_EQ(writer->wait(), 0);
+
+    const auto hive = host::linux_host::RegistryHive::Parse(readHive());
+    ASSERT_TRUE(hive);
+    int lost = 0;
+    for (int w = 0; w < kWriters; ++w) {
+        for (int i = 0; i < kWrites; ++i) {
+            const auto value = hive->value(kIex, "Writer" + std::to_string(w) + "-" + std::to_string(i));
+            lost += !value || value->text != std::to_string(i);
+        }
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(folderNames(), kHiveAndLock);
+}
+
+TEST_F(Hive, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewHiveAndNoTemporaryFiles)
+{
+    writeHive(
+        "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Other]\n\"Kept\"=\"yes\"\n");
+    std::mt19937 random(2024); // fixed, so that a failure repeats
+    long last = 0;
+    for (int round = 0; round < 60; ++round) {
+        testsupport::ChildProcess writer(
+            {REGISTRY_WRITER, kIex, "Counter", std::to_string(last + 1), "1000000"});
+        const bool wroteOnce = writer.awaitOutput();
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+        writer.kill(SIGKILL);
+        writer.wait();
+        ASSERT_TRUE(wroteOnce) << "round " << round;
+
+        const auto hive = host::linux_host::RegistryHive::Parse(readHive());
+        ASSERT_TRUE(hive) << "round " << round;
+        ASSERT_EQ(hive->value("SOFTWARE\\Other", "Kept")->text, "yes") << "round " << round;
+        const auto counter = hive->value(kIex, "Counter");
+        ASSERT_TRUE(counter) << "round " << round;
+        const long now = std::stol(counter->text);
+        ASSERT_GT(now, last) << "round " << round; // at least the write the writer reported
+        last = now;
+        // A write cut off leaves one temporary file at most, which the next write takes over.
+        Names stray = folderNames();
+        stray.erase("machine.reg");
+        stray.erase(".machine.reg.lock");
+        ASSERT_LE(stray.size(), 1u) << "round " << round;
+    }
+    EXPECT_EQ(
+        testsupport::RunProgram({REGISTRY_WRITER, kIex, "Counter", std::to_string(last + 1), "1"}).exitCode,
+        0);
+    EXPECT_EQ(readString(kIex, "Counter"), std::to_string(last + 1));
+    EXPECT_EQ(folderNames(), kHiveAndLock);
 }
 
 } // namespace

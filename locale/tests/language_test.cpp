@@ -22,8 +22,7 @@ public:
     std::map<std::pair<std::string, std::string>, host::RegistryValue> registry;
 
     std::unique_ptr<host::DirectoryTree> newDirectoryTree() override { return nullptr; }
-    bool deleteFile(const std::string&) override { return false; }
-    bool recycle(const std::string&) override { return false; }
+    std::unique_ptr<host::FileRemover> newFileRemover() override { return nullptr; }
     std::string modulePath() override { return {}; }
     std::vector<host::Drive> drives() override { return {}; }
     std::optional<host::RegistryValue> readMachineValue(

@@ -18,14 +18,16 @@ public:
         status = text;
         trace.push_back("status " + std::string(text));
     }
-    void append(std::string_view path) override
+    void append(std::string_view path, const host::FoundIn& foundIn) override
     {
         paths.emplace_back(path);
+        found.push_back(foundIn);
         trace.push_back("append " + std::string(path));
     }
     void clear() override
     {
         paths.clear();
+        found.clear();
         trace.emplace_back("clear");
     }
     void processEvents() override
@@ -38,6 +40,7 @@ public:
 
     std::string status;
     std::vector<std::string> paths;
+    std::vector<host::FoundIn> found; // where each path was found
     std::vector<std::string> trace;
     int eventCount = 0;
     std::function<void(int)> onEvents;

@@ -14,6 +14,7 @@
 
 #include "cleanup/system_batch.h"
 #include "search/junk_search.h"
+#include "testsupport/found_in.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
@@ -49,7 +50,7 @@ void List(TFVantrel& window, const Paths& paths, const std::vector<int>& ticked 
 {
     std::vector<ResultListModel::Entry> entries;
     for (const auto& path : paths)
-        entries.push_back({path, false});
+        entries.push_back({path, testsupport::FoundInParent(path), false});
     for (int row : ticked)
         entries[static_cast<std::size_t>(row)].ticked = true;
     window.results()->reset(entries);
@@ -60,11 +61,28 @@ QString Message(const std::string& path, const char* word)
     return QStringLiteral("Del") + QString::fromStdString(path) + QLatin1String(word);
 }
 
-// A host whose DeleteFileA refuses, as it does for read-only files on Windows.
+// A remover whose DeleteFileA refuses, as it does for read-only files on Windows.
+class RefusingRemover : public host::FileRemover
+{
+public:
+    explicit RefusingRemover(std::unique_ptr<host::FileRemover> real)
+        : real_(std::move(real))
+    {
+    }
+    bool deleteFile(const host::ListedFile&) override { return false; }
+    bool recycle(const host::ListedFile& file) override { return real_->recycle(file); }
+
+private:
+    std::unique_ptr<host::FileRemover> real_;
+};
+
 class RefusingHost : public TestHost
 {
 public:
-    bool deleteFile(const std::string&) override { return false; }
+    std::unique_ptr<host::FileRemover> newFileRemover() override
+    {
+        return std::make_unique<RefusingRemover>(TestHost::newFileRemover());
+    }
 };
 
 } // namespace
@@ -199,19 +217,21 @@ private slots:
         QCOMPARE(Listed(window), Paths{});
     }
 
-    void vanishedFilesAndDirectoriesAreNeverRemovedInsteadOfThem()
+    void aVanishedFileCountsAsRemovedAndADirectoryIsNeverRemovedInstead()
     {
         TempTree tree;
-        const std::string gone = tree.path("gone.tmp");
-        const std::string nowADirectory = tree.dir("became-a-dir.tmp");
-        tree.file("became-a-dir.tmp/inside.doc");
+        const std::string gone = tree.file("gone.tmp");
+        const std::string nowADirectory = tree.file("became-a-dir.tmp");
         TestHost host;
         TFVantrel window(host);
         List(window, {gone, nowADirectory});
+        ::unlink(gone.c_str());
+        ::unlink(nowADirectory.c_str());
+        tree.file("became-a-dir.tmp/inside.doc");
 
         QTest::mouseClick(window.suiButton1, Qt::LeftButton);
 
-        QCOMPARE(Listed(window), (Paths{gone, nowADirectory}));
+        QCOMPARE(Listed(window), Paths{nowADirectory});
         QVERIFY(Exists(tree.path("became-a-dir.tmp/inside.doc")));
         QCOMPARE(window.StatusBar1->currentMessage(), Message(nowADirectory, "Defeated"));
     }

@@ -1,0 +1,99 @@
+#include "host/linux/listed_file_remover.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "host/linux/trash.h"
+
+namespace host::linux_host {
+namespace {
+
+// Splits the part of `path` below its root into directory names and the file's
+// name; false for a path that a walk cannot have produced.
+bool SplitBelowRoot(std::string_view path, std::size_t rootLength, std::vector<std::string_view>& directories,
+    std::string_view& name)
+{
+    if (rootLength == 0 || rootLength >= path.size())
+        return false;
+    std::string_view rest = path.substr(rootLength);
+    if (rest.front() == '/')
+        rest.remove_prefix(1);
+    directories.clear();
+    for (;;) {
+        const auto slash = rest.find('/');
+        const std::string_view component = rest.substr(0, slash);
+        if (component.empty() || component == "." || component == "..")
+            return false;
+        if (slash == std::string_view::npos) {
+            name = component;
+            return true;
+        }
+        directories.push_back(component);
+        rest.remove_prefix(slash + 1);
+    }
+}
+
+} // namespace
+
+bool ListedFileRemover::openChain(std::string_view root, const std::vector<std::string_view>& directories)
+{
+    if (!chainOpen_ || chainRoot_ != root) {
+        chainNames_.clear();
+        chainRoot_.assign(root);
+        chainOpen_ = chain_.openRoot(chainRoot_);
+        if (!chainOpen_)
+            return false;
+    }
+    std::size_t common = 0;
+    while (common < chainNames_.size() && common < directories.size()
+        && chainNames_[common] == directories[common])
+        ++common;
+    while (chainNames_.size() > common) {
+        chain_.leave();
+        chainNames_.pop_back();
+    }
+    for (std::size_t i = common; i < directories.size(); ++i) {
+        if (!chain_.enter(directories[i])) {
+            chainOpen_ = false; // start from the root again next time
+            return false;
+        }
+        chainNames_.emplace_back(directories[i]);
+    }
+    return true;
+}
+
+int ListedFileRemover::listedDirectory(const ListedFile& file, std::string_view& name)
+{
+    std::vector<std::string_view> directories;
+    if (!file.foundIn.directory.known()
+        || !SplitBelowRoot(file.path, file.foundIn.rootLength, directories, name)
+        || !openChain(file.path.substr(0, file.foundIn.rootLength), directories))
+        return -1;
+    const int fd = chain_.descriptor();
+    if (fd < 0 || chain_.currentDirectory() != file.foundIn.directory)
+        return -1;
+    return fd;
+}
+
+bool ListedFileRemover::deleteFile(const ListedFile& file)
+{
+    std::string_view name;
+    const int directory = listedDirectory(file, name);
+    if (directory < 0)
+        return false;
+    const std::string entry(name);
+    // unlinkat without AT_REMOVEDIR never removes a directory. A file that is no
+    // longer there is gone, which is what was asked for.
+    return ::unlinkat(directory, entry.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+bool ListedFileRemover::recycle(const ListedFile& file)
+{
+    std::string_view name;
+    const int directory = listedDirectory(file, name);
+    return directory >= 0 && MoveToTrash(directory, name, std::string(file.path));
+}
+
+} // namespace host::linux_host
