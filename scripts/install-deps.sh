@@ -9,6 +9,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev
   # tests
   libgtest-dev libgmock-dev xvfb xauth util-linux python3 findutils fonts-dejavu-core
+  # fuzzing (fuzz/): Clang with libFuzzer and the sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 SUDO=""
