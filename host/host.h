@@ -39,7 +39,7 @@ struct ShellLink
 // A file as the search listed it: its full path and the directory it was found in.
 struct ListedFile
 {
-    std::string_view path;
+    const std::string& path;
     FoundIn foundIn;
 };
 

@@ -12,8 +12,8 @@ namespace {
 
 // Splits the part of `path` below its root into directory names and the file's
 // name; false for a path that a walk cannot have produced.
-bool SplitBelowRoot(std::string_view path, std::size_t rootLength, std::vector<std::string_view>& directories,
-    std::string_view& name)
+bool SplitBelowRoot(
+    std::string_view path, std::size_t rootLength, std::vector<std::string_view>& directories, const char*& name)
 {
     if (rootLength == 0 || rootLength >= path.size())
         return false;
@@ -27,7 +27,7 @@ bool SplitBelowRoot(std::string_view path, std::size_t rootLength, std::vector<s
         if (component.empty() || component == "." || component == "..")
             return false;
         if (slash == std::string_view::npos) {
-            name = component;
+            name = component.data(); // the path's last component, ended by its NUL
             return true;
         }
         directories.push_back(component);
@@ -64,12 +64,11 @@ bool ListedFileRemover::openChain(std::string_view root, const std::vector<std::
     return true;
 }
 
-int ListedFileRemover::listedDirectory(const ListedFile& file, std::string_view& name)
+int ListedFileRemover::listedDirectory(const ListedFile& file, const char*& name)
 {
-    std::vector<std::string_view> directories;
-    if (!file.foundIn.directory.known()
-        || !SplitBelowRoot(file.path, file.foundIn.rootLength, directories, name)
-        || !openChain(file.path.substr(0, file.foundIn.rootLength), directories))
+    const std::string_view path = file.path;
+    if (!file.foundIn.directory.known() || !SplitBelowRoot(path, file.foundIn.rootLength, directories_, name)
+        || !openChain(path.substr(0, file.foundIn.rootLength), directories_))
         return -1;
     const int fd = chain_.descriptor();
     if (fd < 0 || chain_.currentDirectory() != file.foundIn.directory)
@@ -79,21 +78,20 @@ int ListedFileRemover::listedDirectory(const ListedFile& file, std::string_view&
 
 bool ListedFileRemover::deleteFile(const ListedFile& file)
 {
-    std::string_view name;
+    const char* name = nullptr;
     const int directory = listedDirectory(file, name);
     if (directory < 0)
         return false;
-    const std::string entry(name);
     // unlinkat without AT_REMOVEDIR never removes a directory. A file that is no
     // longer there is gone, which is what was asked for.
-    return ::unlinkat(directory, entry.c_str(), 0) == 0 || errno == ENOENT;
+    return ::unlinkat(directory, name, 0) == 0 || errno == ENOENT;
 }
 
 bool ListedFileRemover::recycle(const ListedFile& file)
 {
-    std::string_view name;
+    const char* name = nullptr;
     const int directory = listedDirectory(file, name);
-    return directory >= 0 && MoveToTrash(directory, name, std::string(file.path));
+    return directory >= 0 && MoveToTrash(directory, name, file.path);
 }
 
 } // namespace host::linux_host

@@ -21,7 +21,7 @@ public:
 private:
     // The descriptor of the directory `file` was listed in, with the file's name;
     // -1 when the path no longer leads to that directory.
-    int listedDirectory(const ListedFile& file, std::string_view& name);
+    int listedDirectory(const ListedFile& file, const char*& name);
     bool openChain(std::string_view root, const std::vector<std::string_view>& directories);
 
     // The directories opened for the previous file, kept for the next one, which
@@ -30,6 +30,7 @@ private:
     std::string chainRoot_;
     std::vector<std::string> chainNames_;
     bool chainOpen_ = false;
+    std::vector<std::string_view> directories_; // of the file at hand, reused
 };
 
 } // namespace host::linux_host
