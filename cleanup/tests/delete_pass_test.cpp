@@ -15,6 +15,7 @@
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
 #include "testsupport/read_file.h"
+#include "testsupport/refusing_remover.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/temp_tree.h"
 
@@ -43,27 +44,12 @@ public:
     int events = 0;
 };
 
-// A remover whose plain deletion always refuses, so every entry tries the trash.
-class RefusingRemover : public host::FileRemover
-{
-public:
-    explicit RefusingRemover(std::unique_ptr<host::FileRemover> real)
-        : real_(std::move(real))
-    {
-    }
-    bool deleteFile(const host::ListedFile&) override { return false; }
-    bool recycle(const host::ListedFile& file) override { return real_->recycle(file); }
-
-private:
-    std::unique_ptr<host::FileRemover> real_;
-};
-
 class TrashOnlyHost : public host::linux_host::LinuxHost
 {
 public:
     std::unique_ptr<host::FileRemover> newFileRemover() override
     {
-        return std::make_unique<RefusingRemover>(LinuxHost::newFileRemover());
+        return std::make_unique<testsupport::RefusingRemover>(LinuxHost::newFileRemover());
     }
 };
 

@@ -17,6 +17,7 @@
 #include "cleanup/system_batch.h"
 #include "search/junk_search.h"
 #include "testsupport/found_in.h"
+#include "testsupport/refusing_remover.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
@@ -63,27 +64,12 @@ QString Message(const std::string& path, const char* word)
     return QStringLiteral("Del") + QString::fromStdString(path) + QLatin1String(word);
 }
 
-// A remover whose DeleteFileA refuses, as it does for read-only files on Windows.
-class RefusingRemover : public host::FileRemover
-{
-public:
-    explicit RefusingRemover(std::unique_ptr<host::FileRemover> real)
-        : real_(std::move(real))
-    {
-    }
-    bool deleteFile(const host::ListedFile&) override { return false; }
-    bool recycle(const host::ListedFile& file) override { return real_->recycle(file); }
-
-private:
-    std::unique_ptr<host::FileRemover> real_;
-};
-
 class RefusingHost : public TestHost
 {
 public:
     std::unique_ptr<host::FileRemover> newFileRemover() override
     {
-        return std::make_unique<RefusingRemover>(TestHost::newFileRemover());
+        return std::make_unique<testsupport::RefusingRemover>(TestHost::newFileRemover());
     }
 };
 

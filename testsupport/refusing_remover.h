@@ -1,0 +1,26 @@
+// A file remover whose plain deletion always refuses, as DeleteFileA does for a
+// read-only file on Windows, so that every entry tries the trash.
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "host/host.h"
+
+namespace testsupport {
+
+class RefusingRemover : public host::FileRemover
+{
+public:
+    explicit RefusingRemover(std::unique_ptr<host::FileRemover> real)
+        : real_(std::move(real))
+    {
+    }
+    bool deleteFile(const host::ListedFile&) override { return false; }
+    bool recycle(const host::ListedFile& file) override { return real_->recycle(file); }
+
+private:
+    std::unique_ptr<host::FileRemover> real_;
+};
+
+} // namespace testsupport
