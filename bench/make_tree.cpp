@@ -1,5 +1,7 @@
 // vantrel-bench-tree: writes a reproducible tree of ordinary and junk-named files for
-// the search benchmarks, and says how many files a search should see and find.
+// the search benchmarks, or a deep comb of folders and the same folders side by side,
+// and says how many files a search should see and find.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,12 +101,85 @@ struct Dir
     bool hidden; // itself or an ancestor is hidden: a search never enters it
 };
 
+void MakeFileAt(int directory, const std::string& name)
+{
+    const int fd = ::openat(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        throw std::runtime_error("cannot create " + name);
+    ::close(fd);
+}
+
 void MakeFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    MakeFileAt(AT_FDCWD, path);
+}
+
+int MakeDirectoryAt(int directory, const std::string& name)
+{
+    if (::mkdirat(directory, name.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot create " + name);
+    const int fd = ::openat(directory, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        throw std::runtime_error("cannot create " + path);
+        throw std::runtime_error("cannot open " + name);
+    return fd;
+}
+
+// A leaf name that this file system lists after "d" in a directory made like a comb
+// level, so that a walk comes back up to every level for its leaf (the costly order).
+std::string LeafListedAfterNext(const std::string& scratch)
+{
+    const int probes = MakeDirectoryAt(AT_FDCWD, scratch);
+    std::string chosen = "leaf";
+    for (const char* name : {"leaf", "e", "z", "m", "a", "leaf2", "q", "b", "x", "k"}) {
+        const int probe = MakeDirectoryAt(probes, name);
+        ::close(MakeDirectoryAt(probe, "d"));
+        ::close(MakeDirectoryAt(probe, name));
+        std::string last;
+        if (DIR* dir = ::fdopendir(::dup(probe))) {
+            while (const dirent* entry = ::readdir(dir)) {
+                if (entry->d_name[0] != '.')
+                    last = entry->d_name;
+            }
+            ::closedir(dir);
+        }
+        ::unlinkat(probe, "d", AT_REMOVEDIR);
+        ::unlinkat(probe, name, AT_REMOVEDIR);
+        ::close(probe);
+        ::unlinkat(probes, name, AT_REMOVEDIR);
+        if (last == name) {
+            chosen = name;
+            break;
+        }
+    }
+    ::close(probes);
+    ::rmdir(scratch.c_str());
+    return chosen;
+}
+
+// A comb `depth` levels deep (each level holds the next level "d" and a leaf folder
+// with one junk file), or the same folders side by side (a fan). Made one level at a
+// time from descriptors: a deep comb's paths outgrow PATH_MAX.
+void MakeCombOrFan(const std::string& root, bool comb, long depth)
+{
+    const std::string leafName = comb ? LeafListedAfterNext(root + ".probe") : "leaf";
+    int fd = MakeDirectoryAt(AT_FDCWD, root);
+    for (long level = 0; level < depth; ++level) {
+        const std::string suffix = comb ? std::string() : std::to_string(level);
+        const int next = MakeDirectoryAt(fd, "d" + suffix);
+        const int leaf = MakeDirectoryAt(fd, leafName + suffix);
+        MakeFileAt(leaf, "x.tmp");
+        ::close(leaf);
+        if (comb) {
+            ::close(fd);
+            fd = next;
+        } else {
+            ::close(next);
+        }
+    }
     ::close(fd);
+    const std::string folders = std::to_string(2 * depth + 1), files = std::to_string(depth);
+    bench::Info(comb ? "comb_dirs" : "fan_dirs", folders);
+    bench::Info(comb ? "comb_junk_files" : "fan_junk_files", files);
 }
 
 } // namespace
@@ -112,14 +187,21 @@ void MakeFile(const std::string& path)
 int main(int argc, char** argv)
 {
     try {
-        const bench::Options options(
-            argc, argv, {{"dirs", "10000"}, {"files", "200000"}, {"seed", "20240611"}, {"junk-every", "12"}});
-        if (options.positional().size() != 1) {
-            std::fputs(
-                "usage: vantrel-bench-tree DIR [--dirs N] [--files N] [--seed N] [--junk-every N]\n", stderr);
+        const bench::Options options(argc, argv,
+            {{"dirs", "10000"}, {"files", "200000"}, {"seed", "20240611"}, {"junk-every", "12"},
+                {"shape", "random"}, {"depth", "3000"}});
+        const std::string shape = options.text("shape");
+        if (options.positional().size() != 1 || (shape != "random" && shape != "comb" && shape != "fan")) {
+            std::fputs("usage: vantrel-bench-tree DIR [--dirs N] [--files N] [--seed N] [--junk-every N]\n"
+                       "       vantrel-bench-tree DIR --shape comb|fan [--depth N]\n",
+                stderr);
             return 2;
         }
         const std::string root = options.positional()[0];
+        if (shape != "random") {
+            MakeCombOrFan(root, shape == "comb", std::max(1L, options.number("depth")));
+            return 0;
+        }
         const auto dirCount = static_cast<std::size_t>(std::max(1L, options.number("dirs")));
         const auto fileCount = static_cast<std::uint64_t>(options.number("files"));
         const auto junkEvery = static_cast<std::uint64_t>(std::max(1L, options.number("junk-every")));

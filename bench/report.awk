@@ -29,6 +29,8 @@ END {
     ratio("fd_vs_scan", "fd_j1", "vantrel_scan", "", 0, "fd_j1 / vantrel_scan")
     ratio("window_search_vs_floor", "window_search", "floor", "<=", 2.5, "window_search / floor")
     ratio("delete_all_vs_unlink", "delete_all_window", "delete_unlink_floor", "<=", 1.5, "delete_all_window / delete_unlink_floor")
+    ratio("deep_comb_vs_fan", "deep_comb_scan", "wide_fan_scan", "<=", 2, "deep_comb_scan / wide_fan_scan")
+    ratio("deep_rd_vs_rm_rf", "deep_rd_batch", "deep_rm_rf", "<=", 2, "deep_rd_batch / deep_rm_rf")
     absolute("memory_per_entry", "memory_per_entry", "<=", 64)
     absolute("startup", "startup", "<=", 1000)
     absolute("scroll_to_end", "scroll_to_end", "<=", 100)

@@ -3,23 +3,28 @@
 # against GNU find and fd, the window's Search and Delete All, the result list's
 # memory and scrolling, and the start-up. Prints a table and writes JSON.
 #
-#   bash bench/run.sh [--quick] [--out FILE.json]
+#   bash bench/run.sh [--quick] [--only deep] [--out FILE.json]
 #
 # --quick: tiny sizes, one run each; checks that everything works, judges no timing.
+# --only deep: only the deep trees (a comb searched against the same folders side by
+# side, and rd /s of a deep chain against rm -rf).
 # BUILD_DIR (default build-bench) is built in Release when needed. Sizes can be set
-# with BENCH_DIRS, BENCH_FILES, BENCH_DELETE_FILES, BENCH_LIST_ENTRIES, BENCH_RUNS.
+# with BENCH_DIRS, BENCH_FILES, BENCH_DELETE_FILES, BENCH_LIST_ENTRIES, BENCH_RUNS,
+# BENCH_COMB_DEPTH, BENCH_CHAIN_DEPTH.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 
 QUICK=0
+ONLY=""
 OUT=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) QUICK=1 ;;
+    --only) ONLY=${2:?--only needs a case}; shift ;;
     --out) OUT=${2:?--out needs a file}; shift ;;
     --out=*) OUT=${1#--out=} ;;
-    *) echo "usage: bash bench/run.sh [--quick] [--out FILE.json]" >&2; exit 2 ;;
+    *) echo "usage: bash bench/run.sh [--quick] [--only deep] [--out FILE.json]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -33,10 +38,13 @@ BIN=$BUILD_DIR/bin
 if [ "$QUICK" = 1 ]; then
   DIRS=${BENCH_DIRS:-200}; FILES=${BENCH_FILES:-4000}; DELETE_FILES=${BENCH_DELETE_FILES:-2000}
   LIST_ENTRIES=${BENCH_LIST_ENTRIES:-20000}; RUNS=${BENCH_RUNS:-1}; WARMUP=0
+  COMB_DEPTH=${BENCH_COMB_DEPTH:-300}; CHAIN_DEPTH=${BENCH_CHAIN_DEPTH:-500}
 else
   DIRS=${BENCH_DIRS:-10000}; FILES=${BENCH_FILES:-200000}; DELETE_FILES=${BENCH_DELETE_FILES:-100000}
   LIST_ENTRIES=${BENCH_LIST_ENTRIES:-1000000}; RUNS=${BENCH_RUNS:-7}; WARMUP=1
+  COMB_DEPTH=${BENCH_COMB_DEPTH:-3000}; CHAIN_DEPTH=${BENCH_CHAIN_DEPTH:-5000}
 fi
+case "$ONLY" in ""|deep) ;; *) echo "--only: unknown case $ONLY (known: deep)" >&2; exit 2 ;; esac
 
 say() { printf '== %s\n' "$*" >&2; }
 
@@ -46,12 +54,14 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
 fi
 say "building"
-cmake --build "$BUILD_DIR" -j 2 --target vantrel-scan vantrel-bench-tree vantrel-bench-floor vantrel-bench-time \
-  vantrel-bench-search vantrel-bench-delete vantrel-bench-memory vantrel-bench-startup >/dev/null
+TARGETS=(vantrel-scan vantrel-batch vantrel-bench-tree vantrel-bench-time vantrel-bench-deep-remove)
+[ -z "$ONLY" ] && TARGETS+=(vantrel-bench-floor vantrel-bench-search vantrel-bench-delete vantrel-bench-memory
+  vantrel-bench-startup)
+cmake --build "$BUILD_DIR" -j 2 --target "${TARGETS[@]}" >/dev/null
 
 # fd is a competitor when present; a full run tries to install it.
 FD=$(command -v fdfind || command -v fd || true)
-if [ -z "$FD" ] && [ "$QUICK" = 0 ]; then
+if [ -z "$FD" ] && [ "$QUICK" = 0 ] && [ -z "$ONLY" ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo -n"
   say "installing fd-find"
   { $SUDO apt-get install -y -q fd-find || { $SUDO apt-get update -q && $SUDO apt-get install -y -q fd-find; }; } \
@@ -82,61 +92,83 @@ check() {
 info() { awk -F'\t' -v k="$1" '$1 == "info" && $2 == k { v = $3 } END { print v }' "$RESULTS"; }
 timed() { local name=$1; shift; measure "$name" "$BIN/vantrel-bench-time" "$name" --runs "$RUNS" --warmup "$WARMUP" "$@"; }
 
-say "generating $DIRS directories, $FILES files in $TREE"
-"$BIN/vantrel-bench-tree" "$TREE" --dirs "$DIRS" --files "$FILES" >>"$RESULTS"
+# Deep trees: a comb searched against the same folders side by side, and rd /s of a
+# deep chain by the batch runner against rm -rf; both should cost in proportion to
+# the folders, whatever the depth.
+deep_trees() {
+  say "generating a comb $COMB_DEPTH levels deep and the same folders side by side"
+  "$BIN/vantrel-bench-tree" "$WORK/comb" --shape comb --depth "$COMB_DEPTH" >>"$RESULTS"
+  "$BIN/vantrel-bench-tree" "$WORK/fan" --shape fan --depth "$COMB_DEPTH" >>"$RESULTS"
+  local comb fan
+  comb=$("$BIN/vantrel-scan" "$WORK/comb" | sort -u | wc -l)
+  fan=$("$BIN/vantrel-scan" "$WORK/fan" | sort -u | wc -l)
+  check comb_scan_finds_every_leaf "$([ "$comb" = "$COMB_DEPTH" ] && echo 1)" "comb $comb of $COMB_DEPTH"
+  check fan_scan_finds_every_leaf "$([ "$fan" = "$COMB_DEPTH" ] && echo 1)" "fan $fan of $COMB_DEPTH"
+  timed deep_comb_scan -- "$BIN/vantrel-scan" "$WORK/comb"
+  timed wide_fan_scan -- "$BIN/vantrel-scan" "$WORK/fan"
+  # Each run removes a chain made afresh: there is nothing to warm up.
+  measure deep_remove "$BIN/vantrel-bench-deep-remove" "$WORK" --depth "$CHAIN_DEPTH" --batch "$BIN/vantrel-batch" \
+    --runs "$RUNS" --warmup 0
+}
 
-# The same search for find and fd: the default masks and the rows ticked at start,
-# without regard to case, hidden directories not entered, one file system.
-PATTERNS=('*.tmp' '*.~*' '*.??$' '*.*~' 'chklist.*' '*.chk' '*.fts' '*.ftd' '*.gid' '*.old' '*.prv' '*.err'
-  'errorlog.txt' '*.tmp' '~*.*' '*._mp' '*.dmp' '*.mch' '*.$*' '*.$$$' '*.@@@' '*.---' 'mscreate.dir'
-  '0???????.nch' 'imagedb.aid' 'Thumbs.db' '*.pec2bac')
-FIND_TESTS=()
-REGEX=""
-for p in "${PATTERNS[@]}"; do
-  [ ${#FIND_TESTS[@]} -gt 0 ] && FIND_TESTS+=(-o)
-  FIND_TESTS+=(-iname "$p")
-  r=$(printf '%s' "$p" | sed -e 's/[].[$^+(){}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
-  REGEX="${REGEX:+$REGEX|}$r"
-done
-FIND_CMD=(find "$TREE" -xdev '(' -type d -name '.*' -prune ')' -o '(' '!' -type d '(' "${FIND_TESTS[@]}" ')' -print ')')
-FD_CMD=()
-[ -n "$FD" ] && FD_CMD=("$FD" -j1 --hidden --no-ignore --one-file-system --ignore-case --color never
-  -t f -t l -t s -t p --exclude '.*/' "^($REGEX)\$" "$TREE")
+if [ -z "$ONLY" ]; then
+  say "generating $DIRS directories, $FILES files in $TREE"
+  "$BIN/vantrel-bench-tree" "$TREE" --dirs "$DIRS" --files "$FILES" >>"$RESULTS"
 
-# What each one finds, checked once, untimed; this also warms the cache.
-say "checking what each search finds"
-FLOOR_COUNT=$("$BIN/vantrel-bench-floor" "$TREE")
-check floor_sees_every_visible_file "$([ "$FLOOR_COUNT" = "$(info tree_visible_files)" ] && echo 1)" \
-  "floor $FLOOR_COUNT, tree $(info tree_visible_files)"
-"$BIN/vantrel-scan" "$TREE" >"$WORK/scan.out"
-SCAN_ROWS=$(wc -l <"$WORK/scan.out")
-sort -u "$WORK/scan.out" >"$WORK/scan.sorted"
-"${FIND_CMD[@]}" | sort >"$WORK/find.sorted"
-check scan_finds_every_junk_file "$([ "$(wc -l <"$WORK/scan.sorted")" = "$(info tree_visible_junk_files)" ] && echo 1)" \
-  "$(wc -l <"$WORK/scan.sorted") distinct of $SCAN_ROWS rows, tree $(info tree_visible_junk_files)"
-check find_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/find.sorted" && echo 1)" \
-  "find $(wc -l <"$WORK/find.sorted")"
-if [ -n "$FD" ]; then
-  "${FD_CMD[@]}" | sort >"$WORK/fd.sorted"
-  check fd_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/fd.sorted" && echo 1)" "fd $(wc -l <"$WORK/fd.sorted")"
+  # The same search for find and fd: the default masks and the rows ticked at start,
+  # without regard to case, hidden directories not entered, one file system.
+  PATTERNS=('*.tmp' '*.~*' '*.??$' '*.*~' 'chklist.*' '*.chk' '*.fts' '*.ftd' '*.gid' '*.old' '*.prv' '*.err'
+    'errorlog.txt' '*.tmp' '~*.*' '*._mp' '*.dmp' '*.mch' '*.$*' '*.$$$' '*.@@@' '*.---' 'mscreate.dir'
+    '0???????.nch' 'imagedb.aid' 'Thumbs.db' '*.pec2bac')
+  FIND_TESTS=()
+  REGEX=""
+  for p in "${PATTERNS[@]}"; do
+    [ ${#FIND_TESTS[@]} -gt 0 ] && FIND_TESTS+=(-o)
+    FIND_TESTS+=(-iname "$p")
+    r=$(printf '%s' "$p" | sed -e 's/[].[$^+(){}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
+    REGEX="${REGEX:+$REGEX|}$r"
+  done
+  FIND_CMD=(find "$TREE" -xdev '(' -type d -name '.*' -prune ')' -o '(' '!' -type d '(' "${FIND_TESTS[@]}" ')' -print ')')
+  FD_CMD=()
+  [ -n "$FD" ] && FD_CMD=("$FD" -j1 --hidden --no-ignore --one-file-system --ignore-case --color never
+    -t f -t l -t s -t p --exclude '.*/' "^($REGEX)\$" "$TREE")
+
+  # What each one finds, checked once, untimed; this also warms the cache.
+  say "checking what each search finds"
+  FLOOR_COUNT=$("$BIN/vantrel-bench-floor" "$TREE")
+  check floor_sees_every_visible_file "$([ "$FLOOR_COUNT" = "$(info tree_visible_files)" ] && echo 1)" \
+    "floor $FLOOR_COUNT, tree $(info tree_visible_files)"
+  "$BIN/vantrel-scan" "$TREE" >"$WORK/scan.out"
+  SCAN_ROWS=$(wc -l <"$WORK/scan.out")
+  sort -u "$WORK/scan.out" >"$WORK/scan.sorted"
+  "${FIND_CMD[@]}" | sort >"$WORK/find.sorted"
+  check scan_finds_every_junk_file "$([ "$(wc -l <"$WORK/scan.sorted")" = "$(info tree_visible_junk_files)" ] && echo 1)" \
+    "$(wc -l <"$WORK/scan.sorted") distinct of $SCAN_ROWS rows, tree $(info tree_visible_junk_files)"
+  check find_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/find.sorted" && echo 1)" \
+    "find $(wc -l <"$WORK/find.sorted")"
+  if [ -n "$FD" ]; then
+    "${FD_CMD[@]}" | sort >"$WORK/fd.sorted"
+    check fd_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/fd.sorted" && echo 1)" "fd $(wc -l <"$WORK/fd.sorted")"
+  fi
+  rm -f "$WORK"/*.sorted "$WORK/scan.out"
+
+  timed floor -- "$BIN/vantrel-bench-floor" "$TREE"
+  timed vantrel_scan -- "$BIN/vantrel-scan" "$TREE"
+  timed gnu_find -- "${FIND_CMD[@]}"
+  [ -n "$FD" ] && timed fd_j1 -- "${FD_CMD[@]}"
+
+  measure window_search "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" --expect "$SCAN_ROWS"
+  check window_lists_what_scan_lists "$([ "$(info window_search_rows)" = "$SCAN_ROWS" ] && echo 1)" \
+    "window $(info window_search_rows), scan $SCAN_ROWS"
+  measure delete_all "$BIN/vantrel-bench-delete" "$WORK" --files "$DELETE_FILES" --runs "$RUNS" --warmup "$WARMUP"
+  measure list_memory "$BIN/vantrel-bench-memory" --entries "$LIST_ENTRIES" --runs "$RUNS" --prefix "$TREE"
+  timed startup --self-report yes -- "$BIN/vantrel-bench-startup"
 fi
-rm -f "$WORK"/*.sorted "$WORK/scan.out"
+deep_trees
 
-timed floor -- "$BIN/vantrel-bench-floor" "$TREE"
-timed vantrel_scan -- "$BIN/vantrel-scan" "$TREE"
-timed gnu_find -- "${FIND_CMD[@]}"
-[ -n "$FD" ] && timed fd_j1 -- "${FD_CMD[@]}"
-
-measure window_search "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" --expect "$SCAN_ROWS"
-check window_lists_what_scan_lists "$([ "$(info window_search_rows)" = "$SCAN_ROWS" ] && echo 1)" \
-  "window $(info window_search_rows), scan $SCAN_ROWS"
-measure delete_all "$BIN/vantrel-bench-delete" "$WORK" --files "$DELETE_FILES" --runs "$RUNS" --warmup "$WARMUP"
-measure list_memory "$BIN/vantrel-bench-memory" --entries "$LIST_ENTRIES" --runs "$RUNS" --prefix "$TREE"
-timed startup --self-report yes -- "$BIN/vantrel-bench-startup"
-
-META=$(printf '"date": "%s",\n  "commit": "%s",\n  "cpus": %s,\n  "sizes": {"dirs": %s, "files": %s, "delete_files": %s, "list_entries": %s, "runs": %s, "warmup": %s}' \
+META=$(printf '"date": "%s",\n  "commit": "%s",\n  "cpus": %s,\n  "sizes": {"dirs": %s, "files": %s, "delete_files": %s, "list_entries": %s, "runs": %s, "warmup": %s, "comb_depth": %s, "chain_depth": %s}' \
   "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
-  "$(nproc)" "$DIRS" "$FILES" "$DELETE_FILES" "$LIST_ENTRIES" "$RUNS" "$WARMUP")
+  "$(nproc)" "$DIRS" "$FILES" "$DELETE_FILES" "$LIST_ENTRIES" "$RUNS" "$WARMUP" "$COMB_DEPTH" "$CHAIN_DEPTH")
 mkdir -p "$(dirname "$OUT")"
 awk -v quick="$QUICK" -v json="$OUT" -v meta="$META" -f "$ROOT/bench/report.awk" "$RESULTS"
 echo "results written to $OUT"

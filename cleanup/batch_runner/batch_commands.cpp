@@ -17,49 +17,9 @@
 namespace cleanup::batch {
 namespace {
 
+using host::linux_host::PosixDirectoryTree;
+
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor() { reset(); }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor(Descriptor&& other) noexcept
-        : fd_(other.release())
-    {
-    }
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            fd_ = other.release();
-        }
-        return *this;
-    }
-
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int release()
-    {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-    void reset()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 bool IsRoot(const struct stat& st)
 {
@@ -124,79 +84,67 @@ std::optional<std::string> LookUp(int parent, const std::string& name)
     return std::nullopt;
 }
 
-// Opens the real directory `name` below `parent`, on `device` only.
-Descriptor OpenChild(int parent, const std::string& name, dev_t device, struct stat* info = nullptr)
+// Opens the anchor as given, then each of `components` without following a link or
+// entering another mount; `create` makes the missing ones (md). The tree then stands
+// in the last of them; false when any step fails.
+bool OpenPath(
+    PosixDirectoryTree& tree, const TargetPath& path, const std::vector<std::string>& components, bool create)
 {
-    Descriptor fd(::openat(parent, name.c_str(), kDirectoryFlags | O_NOFOLLOW));
-    if (!fd.valid())
-        return fd;
+    const int anchor = ::open(path.anchor.c_str(), kDirectoryFlags);
+    if (anchor < 0)
+        return false;
     struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0 || st.st_dev != device)
-        return Descriptor();
-    if (info)
-        *info = st;
-    return fd;
-}
-
-// Opens the anchor as given, then each of `components` without following links;
-// `create` makes the missing ones (md).
-Descriptor OpenPath(
-    const TargetPath& path, const std::vector<std::string>& components, bool create, dev_t& device)
-{
-    Descriptor fd(::open(path.anchor.c_str(), kDirectoryFlags));
-    if (!fd.valid())
-        return fd;
-    struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0 || (path.anchorIsValue && IsRoot(st)))
-        return Descriptor();
-    device = st.st_dev;
-    for (const auto& component : components) {
-        auto name = LookUp(fd.get(), component);
-        if (!name && create && ::mkdirat(fd.get(), component.c_str(), 0777) == 0)
-            name = component;
-        if (!name)
-            return Descriptor();
-        fd = OpenChild(fd.get(), *name, device);
-        if (!fd.valid())
-            return fd;
+    if (::fstat(anchor, &st) != 0 || (path.anchorIsValue && IsRoot(st))) {
+        ::close(anchor);
+        return false;
     }
-    return fd;
+    if (!tree.adoptRoot(anchor))
+        return false;
+    for (const auto& component : components) {
+        const int fd = tree.descriptor();
+        if (fd < 0)
+            return false;
+        auto name = LookUp(fd, component);
+        if (!name && create && ::mkdirat(fd, component.c_str(), 0777) == 0)
+            name = component;
+        if (!name || !tree.enter(*name))
+            return false;
+    }
+    return true;
 }
 
-// Visits `root` and, depth first, every subdirectory that `visit` names; `visit(fd)`
-// handles one directory and returns the subdirectories to go into. `done(parentFd,
-// name)` runs when a subdirectory has been visited with all below it.
+// Visits the directory the tree stands in and, depth first, every subdirectory that
+// `visit` names; `visit(fd)` handles one directory and returns the subdirectories to
+// go into. `done(parentFd, name)` runs when a subdirectory has been visited with all
+// below it. The tree never leaves the root's mount, follows no link, and ends where
+// it started.
 template <typename Visit, typename Done>
-void WalkTree(Descriptor root, Visit visit, Done done)
+void WalkTree(PosixDirectoryTree& tree, Visit visit, Done done)
 {
     struct Frame
     {
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
     };
-    // Never leaves the root's file system, follows no link, and reopens a level it gave
-    // up only if it is still the same directory.
-    host::linux_host::PosixDirectoryTree stack;
-    if (!stack.adoptRoot(root.release()))
-        return;
+    auto visitCurrent = [&] {
+        const int fd = tree.descriptor();
+        return fd >= 0 ? visit(fd) : std::vector<std::string>();
+    };
     std::vector<Frame> frames;
-    frames.push_back({visit(stack.descriptor()), 0});
+    frames.push_back({visitCurrent(), 0});
     while (!frames.empty()) {
         Frame& top = frames.back();
         if (top.next < top.subdirectories.size()) {
-            const std::string name = top.subdirectories[top.next++];
-            if (stack.enter(name)) {
-                const int fd = stack.descriptor();
-                frames.push_back({fd >= 0 ? visit(fd) : std::vector<std::string>(), 0});
-            }
+            if (tree.enter(top.subdirectories[top.next++]))
+                frames.push_back({visitCurrent(), 0});
             continue;
         }
         frames.pop_back();
         if (frames.empty())
             break;
         const Frame& parent = frames.back();
-        stack.leave();
-        if (const int fd = stack.descriptor(); fd >= 0)
+        tree.leave();
+        if (const int fd = tree.descriptor(); fd >= 0)
             done(fd, parent.subdirectories[parent.next - 1]);
     }
 }
@@ -221,10 +169,11 @@ void DeleteFiles(const TargetPath& path, const DeleteOptions& options)
 {
     if (path.trailingSeparator)
         return; // no mask
-    dev_t device = 0;
-    Descriptor directory = OpenPath(path, path.below, false, device);
+    PosixDirectoryTree tree;
+    if (!OpenPath(tree, path, path.below, false))
+        return;
     struct stat st = {};
-    if (!directory.valid() || ::fstat(directory.get(), &st) != 0 || IsRoot(st))
+    if (::fstat(tree.descriptor(), &st) != 0 || IsRoot(st))
         return;
     const host::WildcardPattern mask(path.last);
     host::FoldedName folded;
@@ -245,26 +194,28 @@ void DeleteFiles(const TargetPath& path, const DeleteOptions& options)
         }
         return subdirectories;
     };
-    WalkTree(std::move(directory), visit, [](int, const std::string&) {});
+    WalkTree(tree, visit, [](int, const std::string&) {});
 }
 
 void RemoveDirectory(const TargetPath& path, bool tree)
 {
-    dev_t device = 0;
-    const Descriptor parent = OpenPath(path, path.below, false, device);
-    if (!parent.valid())
+    PosixDirectoryTree walk;
+    if (!OpenPath(walk, path, path.below, false))
         return;
-    const auto name = LookUp(parent.get(), path.last);
+    const auto name = LookUp(walk.descriptor(), path.last);
     if (!name)
         return;
     struct stat before = {};
-    if (::fstatat(parent.get(), name->c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(before.st_mode)
-        || before.st_dev != device || IsRoot(before))
+    if (::fstatat(walk.descriptor(), name->c_str(), &before, AT_SYMLINK_NOFOLLOW) != 0
+        || !S_ISDIR(before.st_mode) || IsRoot(before))
         return;
     if (tree) {
+        // Entered as any other level: a link or a mount point is refused here.
         struct stat opened = {};
-        Descriptor directory = OpenChild(parent.get(), *name, device, &opened);
-        if (!directory.valid() || opened.st_ino != before.st_ino)
+        if (!walk.enter(*name))
+            return;
+        if (::fstat(walk.descriptor(), &opened) != 0 || opened.st_ino != before.st_ino
+            || opened.st_dev != before.st_dev)
             return;
         auto visit = [](int fd) {
             std::vector<std::string> subdirectories;
@@ -277,17 +228,19 @@ void RemoveDirectory(const TargetPath& path, bool tree)
             return subdirectories;
         };
         auto done = [](int fd, const std::string& child) { ::unlinkat(fd, child.c_str(), AT_REMOVEDIR); };
-        WalkTree(std::move(directory), visit, done);
+        WalkTree(walk, visit, done);
+        walk.leave();
     }
-    ::unlinkat(parent.get(), name->c_str(), AT_REMOVEDIR);
+    // A mount point is never removed: rmdir refuses it as busy.
+    ::unlinkat(walk.descriptor(), name->c_str(), AT_REMOVEDIR);
 }
 
 void MakeDirectory(const TargetPath& path)
 {
     std::vector<std::string> components = path.below;
     components.push_back(path.last);
-    dev_t device = 0;
-    OpenPath(path, components, true, device);
+    PosixDirectoryTree tree;
+    OpenPath(tree, path, components, true);
 }
 
 } // namespace cleanup::batch

@@ -74,11 +74,12 @@ std::optional<Argument> Expand(const RawArgument& raw, const BatchVariables& var
             out.text.push_back(text[i++]);
             continue;
         }
-        const auto value = variables.value(std::string_view(text).substr(i + 1, close - i - 1));
+        const auto name = std::string_view(text).substr(i + 1, close - i - 1);
+        const auto value = variables.value(name);
         if (!value)
             return std::nullopt;
         if (i == 0)
-            out.anchorLength = value->size();
+            out.anchorLength = variables.ownLength(name);
         out.text += *value;
         i = close + 1;
     }
@@ -89,6 +90,9 @@ std::optional<Argument> Expand(const RawArgument& raw, const BatchVariables& var
 
 std::optional<std::vector<Command>> ParseLine(std::string_view line, const BatchVariables& variables)
 {
+    // A path is handed to the system as a C string: a NUL would cut it short.
+    if (line.find('\0') != std::string_view::npos)
+        return std::nullopt;
     std::vector<Command> commands;
     for (const auto& raw : Split(line)) {
         Command command;

@@ -15,7 +15,7 @@ struct Argument
 {
     std::string text; // expanded, quotes removed, separators as written
     bool option = false; // began with "/" as written, before expansion
-    std::size_t anchorLength = 0; // length of the value it began with, if it began with a variable
+    std::size_t anchorLength = 0; // length of the user's own part of the value it began with, if any
 };
 
 // The command's name first, then its arguments.
@@ -23,7 +23,7 @@ using Command = std::vector<Argument>;
 
 // Splits `line` at "&" into commands and each at blanks into arguments ("..." keeps
 // blanks), then expands every %name% of the whole line. Nothing when the line names
-// a variable that has no value: such a line is not run at all.
+// a variable that has no value or holds a NUL byte: such a line is not run at all.
 std::optional<std::vector<Command>> ParseLine(std::string_view line, const BatchVariables& variables);
 
 // An absolute path split where links stop being followed.

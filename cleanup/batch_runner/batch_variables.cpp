@@ -48,16 +48,31 @@ void BatchVariables::set(std::string_view name, std::string value)
 {
     if (value.empty())
         values_.erase(Upper(name));
-    else
-        values_[Upper(name)] = std::move(value);
+    else {
+        const std::size_t length = value.size();
+        values_[Upper(name)] = {std::move(value), length};
+    }
 }
 
 std::optional<std::string> BatchVariables::value(std::string_view name) const
 {
     const auto found = values_.find(Upper(name));
-    if (found == values_.end() || !IsSafeValue(found->second))
+    if (found == values_.end() || !IsSafeValue(found->second.text))
         return std::nullopt;
-    return found->second;
+    return found->second.text;
+}
+
+std::size_t BatchVariables::ownLength(std::string_view name) const
+{
+    const auto found = values_.find(Upper(name));
+    return found == values_.end() ? 0 : found->second.ownLength;
+}
+
+// Sets a variable made from the Wine prefix, unless the environment has set it.
+void BatchVariables::fill(const std::string& name, std::string value, std::size_t ownLength)
+{
+    if (!values_.contains(name))
+        values_[name] = {std::move(value), ownLength};
 }
 
 BatchVariables BatchVariables::FromEnvironment(const std::vector<std::string>& environment)
@@ -73,21 +88,26 @@ BatchVariables BatchVariables::FromEnvironment(const std::vector<std::string>& e
         exact[name] = value;
         // Names differing only in case: the upper-case spelling wins, else the first.
         const std::string key = Upper(name);
-        if (!value.empty() && (name == key || !variables.values_.contains(key)))
-            variables.values_[key] = std::move(value);
+        const std::size_t length = value.size();
+        if (length > 0 && (name == key || !variables.values_.contains(key)))
+            variables.values_[key] = {std::move(value), length};
     }
     auto lookup = [&exact](const std::string& name) {
         const auto found = exact.find(name);
         return found == exact.end() ? std::string() : found->second;
     };
 
+    // The user's own part of the prefix (WINEPREFIX, else HOME) may be a link; what
+    // the prefix adds below it never is.
     std::string prefix = lookup("WINEPREFIX");
+    std::size_t own = prefix.size();
     if (prefix.empty()) {
         std::string home = lookup("HOME");
         if (home.empty()) {
             if (const passwd* account = OwnAccount(); account && account->pw_dir)
                 home = account->pw_dir;
         }
+        own = home.size();
         if (!home.empty())
             prefix = host::Join(home, ".wine");
     }
@@ -100,14 +120,10 @@ BatchVariables BatchVariables::FromEnvironment(const std::vector<std::string>& e
         if (const passwd* account = OwnAccount(); account && account->pw_name)
             user = account->pw_name;
     }
-    auto fill = [&variables](const std::string& name, std::string value) {
-        if (!variables.values_.contains(name))
-            variables.set(name, std::move(value));
-    };
-    fill("SYSTEMDRIVE", driveC);
-    fill("WINDIR", host::Join(driveC, "windows"));
+    variables.fill("SYSTEMDRIVE", driveC, own);
+    variables.fill("WINDIR", host::Join(driveC, "windows"), own);
     if (!user.empty())
-        fill("USERPROFILE", host::Join(host::Join(driveC, "users"), user));
+        variables.fill("USERPROFILE", host::Join(host::Join(driveC, "users"), user), own);
     return variables;
 }
 

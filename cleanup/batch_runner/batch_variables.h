@@ -25,9 +25,19 @@ public:
     // The value of `name` in any case; nothing when it has none or when it could
     // reach the root or climb out of its place ("/", "." or ".." components).
     std::optional<std::string> value(std::string_view name) const;
+    // How much of the start of that value the user gave (the variable itself, or the
+    // HOME or WINEPREFIX it was made from): the only part that may hold a link.
+    std::size_t ownLength(std::string_view name) const;
 
 private:
-    std::map<std::string, std::string> values_; // keyed by the upper-cased name
+    struct Value
+    {
+        std::string text;
+        std::size_t ownLength = 0;
+    };
+    void fill(const std::string& name, std::string value, std::size_t ownLength);
+
+    std::map<std::string, Value> values_; // keyed by the upper-cased name
 };
 
 // Whether a value is one a line may be run with (see BatchVariables::value).

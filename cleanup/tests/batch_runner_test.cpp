@@ -9,6 +9,7 @@
 #include "cleanup/batch_runner/batch_runner.h"
 #include "cleanup/system_batch.h"
 #include "cleanup/tests/batch_tree.h"
+#include "testsupport/mount_namespace.h"
 
 namespace {
 
@@ -342,6 +343,109 @@ TEST(BatchRunner, TheWinePrefixIsCleanedWhenNothingElseIsSet)
             "home/.wine/drive_c/users/me/Recent/r.lnk"});
     expected.insert("home/.wine/drive_c/windows/temp/");
     EXPECT_EQ(Listing(tree.root()), expected);
+}
+
+TEST(BatchRunner, ALineHoldingANulByteIsNotRun)
+{
+    using namespace std::string_view_literals;
+    // Cut at the NUL, the first would remove "keep" and the second every *.tmp.
+    for (const auto line : {"rd /s /q %systemdrive%\\keep\0junk"sv, "del %systemdrive%\\*.tmp\0.txt"sv,
+             "del %systemdrive%\\a.tmp & rd /s /q %systemdrive%\\keep\0junk"sv,
+             "del\0 %systemdrive%\\a.tmp"sv}) {
+        TempTree tree;
+        for (const char* name : {"keep/file", "keepjunk/file", "a.tmp"})
+            tree.file(name);
+        BatchVariables variables;
+        variables.set("systemdrive", tree.root());
+        const auto before = Listing(tree.root());
+        const auto shown = line.substr(0, line.find('\0'));
+
+        EXPECT_EQ(Parsed(line, variables), "not run") << shown;
+        cleanup::batch::RunBatchLine(line, variables);
+        cleanup::batch::RunBatchText(std::string(line) + "\r\n", variables);
+        EXPECT_EQ(Listing(tree.root()), before) << shown;
+    }
+}
+
+TEST(BatchRunner, MountPointsInsideTheTreeAreNeitherEnteredNorRemoved)
+{
+    struct Case
+    {
+        const char* line;
+        std::vector<std::string> gone;
+    };
+    const Case cases[] = {
+        {R"(rd /s /q %d%\junk)", {"junk/a.tmp", "junk/deeper/b.tmp"}},
+        {R"(rd /s /q %d%\junk\mnt)", {}},
+        {R"(del /s /q %d%\junk\*.*)", {"junk/a.tmp", "junk/deeper/b.tmp"}},
+        {R"(del /s %d%\junk\mnt\*.*)", {}},
+    };
+    for (const auto& c : cases) {
+        // The mounted folder is on the same file system: only its mount identity tells.
+        TempTree tree;
+        TempTree precious;
+        for (const char* name : {"junk/a.tmp", "junk/deeper/b.tmp"})
+            tree.file(name);
+        tree.dir("junk/mnt");
+        tree.dir("junk/deeper/mnt");
+        for (const char* name : {"p.tmp", "sub/q.tmp"})
+            precious.file(name);
+        const auto preciousBefore = Listing(precious.root());
+        const auto before = Listing(tree.root());
+
+        const auto run = testsupport::InPrivateMountNamespace([&] {
+            const std::string failure = testsupport::BindMount(precious.root(), tree.path("junk/mnt"))
+                + testsupport::BindMount(precious.root(), tree.path("junk/deeper/mnt"));
+            BatchVariables variables;
+            variables.set("d", tree.root());
+            cleanup::batch::RunBatchLine(c.line, variables);
+            return failure;
+        });
+        if (!run.available)
+            GTEST_SKIP() << run.whyNot;
+        EXPECT_EQ(run.output, "") << c.line;
+        EXPECT_EQ(Listing(precious.root()), preciousBefore) << c.line;
+        EXPECT_EQ(Listing(tree.root()), Without(before, c.gone)) << c.line;
+    }
+}
+
+TEST(BatchRunner, OnlyTheValueTheUserGaveMayBeALinkNothingTheWinePrefixAddsBelowIt)
+{
+    struct Case
+    {
+        const char* link; // below the tree, made a link to the precious folder
+        const char* variable; // set to the link, when it is a value of the user's
+        std::vector<std::string> gone; // from the precious folder
+    };
+    const Case cases[] = {
+        {"home/.wine/drive_c/windows", nullptr, {}},
+        {"home/.wine/drive_c", nullptr, {}},
+        {"home/.wine/drive_c/users", nullptr, {}},
+        {"home/.wine/drive_c/users/me", nullptr, {}},
+        {"home/.wine", nullptr, {}},
+        {"prefix-link", "WINEPREFIX", {"drive_c/a.tmp", "drive_c/windows/temp/t"}},
+        {"drive-link", "SYSTEMDRIVE", {"a.tmp", "drive_c/a.tmp"}},
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        TempTree precious;
+        for (const char* name : {"home/.wine/drive_c/windows/keep", "home/.wine/drive_c/users/me/keep"})
+            tree.file(name);
+        // Whatever a followed link would give to a line of the batch.
+        for (const char* name : {"a.tmp", "x.bak", "temp/t", "prefetch/p.pf", "recent/r.lnk", "cookies/c.txt",
+                 "me/recent/r.lnk", "drive_c/a.tmp", "drive_c/windows/temp/t", "windows/x.bak"})
+            precious.file(name);
+        std::filesystem::remove_all(tree.path(c.link));
+        tree.symlink(precious.root(), c.link);
+        std::vector<std::string> environment = {"HOME=" + tree.path("home"), "USER=me"};
+        if (c.variable)
+            environment.push_back(std::string(c.variable) + "=" + tree.path(c.link));
+        const auto before = Listing(precious.root());
+
+        cleanup::batch::RunBatchText(RealBatchText(), BatchVariables::FromEnvironment(environment));
+
+        EXPECT_EQ(Listing(precious.root()), Without(before, c.gone)) << c.link;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -18,10 +19,44 @@ bool IsDotOrDotDot(const char* name)
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+struct Identity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint64_t mount = 0; // 0: not told
+    bool directory = false;
+};
+
+// statx with the mount id where the kernel has it, fstat elsewhere.
+bool Examine(int fd, Identity& id)
+{
+    struct statx sx
+    {
+    };
+    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) == 0) {
+        id.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+        id.inode = sx.stx_ino;
+        id.mount = (sx.stx_mask & STATX_MNT_ID) != 0 ? sx.stx_mnt_id : 0;
+        id.directory = S_ISDIR(sx.stx_mode);
+        return true;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return false;
+    id.device = st.st_dev;
+    id.inode = st.st_ino;
+    id.mount = 0;
+    id.directory = S_ISDIR(st.st_mode);
+    return true;
+}
+
 } // namespace
 
-PosixDirectoryTree::PosixDirectoryTree()
-    : buffer_(kBufferSize)
+PosixDirectoryTree::PosixDirectoryTree(MountCheck check)
+    : check_(check)
+    , buffer_(kBufferSize)
 {
 }
 
@@ -38,6 +73,7 @@ void PosixDirectoryTree::closeAll()
     }
     levels_.clear();
     openCount_ = 0;
+    firstOpen_ = 1;
 }
 
 bool PosixDirectoryTree::openRoot(const std::string& path)
@@ -50,51 +86,91 @@ bool PosixDirectoryTree::openRoot(const std::string& path)
 bool PosixDirectoryTree::adoptRoot(int fd)
 {
     closeAll();
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+    Identity root;
+    if (!Examine(fd, root) || !root.directory) {
         ::close(fd);
         return false;
     }
-    device_ = st.st_dev;
-    levels_.push_back({std::string(), -1, st.st_ino});
+    device_ = root.device;
+    rootMount_ = root.mount;
+    byMountId_ = check_ == MountCheck::Automatic && root.mount != 0;
+    mountTable_ = byMountId_ ? MountPointsBelow() : MountPointsBelow::ForDirectory(fd);
+    if (!byMountId_)
+        rootMount_ = mountTable_.rootMountId();
+    levels_.push_back({std::string(), -1, root.inode, mountTable_.rootNode()});
     keepOpen(0, fd);
     return true;
 }
 
-int PosixDirectoryTree::openBelow(int parentFd, const std::string& name, ino_t* inode) const
+// Whether the open directory `fd` lies on the root's mount; its inode in `inode`.
+bool PosixDirectoryTree::onRootMount(int fd, ino_t* inode) const
 {
-    const int fd = ::openat(parentFd, name.c_str(), kOpenFlags | O_NOFOLLOW);
+    Identity id;
+    if (!Examine(fd, id) || !id.directory || id.device != device_ || (byMountId_ && id.mount != rootMount_))
+        return false;
+    *inode = id.inode;
+    return true;
+}
+
+// Opens `child.name` below `parentFd` as a real directory of the root's mount, and
+// fills in the rest of `child`; -1 for a link, a mount point or anything else.
+int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& child) const
+{
+    // A mount point below the root is skipped like an unreadable directory.
+    child.mountNode = mountTable_.child(parent.mountNode, child.name);
+    if (mountTable_.isMountPoint(child.mountNode))
+        return -1;
+    const int fd = ::openat(parentFd, child.name.c_str(), kOpenFlags | O_NOFOLLOW);
     if (fd < 0)
         return -1;
-    struct stat st
-    {
-    };
-    // A mount point below the root is skipped like an unreadable directory.
-    if (::fstat(fd, &st) != 0 || st.st_dev != device_) {
+    if (!onRootMount(fd, &child.inode)) {
         ::close(fd);
         return -1;
     }
-    *inode = st.st_ino;
     return fd;
+}
+
+// The parent of the open directory `childFd` through "..", when it is still the
+// directory `parent` was: one step, however deep the walk is.
+int PosixDirectoryTree::openParent(int childFd, const Level& parent) const
+{
+    const int fd = ::openat(childFd, "..", kOpenFlags | O_NOFOLLOW);
+    if (fd < 0)
+        return -1;
+    ino_t inode = 0;
+    if (!onRootMount(fd, &inode) || inode != parent.inode) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void PosixDirectoryTree::closeLevel(std::size_t index)
+{
+    if (levels_[index].fd < 0)
+        return;
+    ::close(levels_[index].fd);
+    levels_[index].fd = -1;
+    --openCount_;
 }
 
 void PosixDirectoryTree::keepOpen(std::size_t index, int fd)
 {
     if (openCount_ >= kMaxOpenLevels) {
-        // Give up the shallowest descriptor below the root; it is reopened if needed.
-        for (std::size_t i = 1; i < levels_.size(); ++i) {
+        // Give up the shallowest descriptor below the root: the walk needs it last, and
+        // climbing back through ".." brings it back without walking down again.
+        for (std::size_t i = firstOpen_; i < levels_.size(); ++i) {
             if (levels_[i].fd >= 0 && i != index) {
-                ::close(levels_[i].fd);
-                levels_[i].fd = -1;
-                --openCount_;
+                closeLevel(i);
+                firstOpen_ = i + 1;
                 break;
             }
         }
     }
     levels_[index].fd = fd;
     ++openCount_;
+    if (index > 0 && index < firstOpen_)
+        firstOpen_ = index;
 }
 
 // The descriptor of level `index`, reopening it from its nearest open ancestor one
@@ -108,11 +184,11 @@ int PosixDirectoryTree::levelDescriptor(std::size_t index)
         --open; // the root always stays open
     int fd = levels_[open].fd;
     for (std::size_t i = open + 1; i <= index; ++i) {
-        ino_t inode = 0;
-        int child = openBelow(fd, levels_[i].name, &inode);
+        Level reopened{levels_[i].name, -1, 0, MountPointsBelow::kNone};
+        int child = openBelow(fd, levels_[i - 1], reopened);
         if (fd != levels_[open].fd)
             ::close(fd);
-        if (child >= 0 && inode != levels_[i].inode) {
+        if (child >= 0 && reopened.inode != levels_[i].inode) {
             ::close(child); // renamed or replaced since: not the directory we were in
             child = -1;
         }
@@ -131,12 +207,11 @@ bool PosixDirectoryTree::enter(std::string_view name)
     const int parent = levelDescriptor(levels_.size() - 1);
     if (parent < 0)
         return false;
-    std::string childName(name);
-    ino_t inode = 0;
-    const int fd = openBelow(parent, childName, &inode);
+    Level child{std::string(name), -1, 0, MountPointsBelow::kNone};
+    const int fd = openBelow(parent, levels_.back(), child);
     if (fd < 0)
         return false;
-    levels_.push_back({std::move(childName), -1, inode});
+    levels_.push_back(std::move(child));
     keepOpen(levels_.size() - 1, fd);
     return true;
 }
@@ -145,11 +220,13 @@ void PosixDirectoryTree::leave()
 {
     if (levels_.size() <= 1)
         return;
-    if (levels_.back().fd >= 0) {
-        ::close(levels_.back().fd);
-        --openCount_;
-    }
+    const std::size_t parent = levels_.size() - 2;
+    const int child = levels_.back().fd;
+    const int up = levels_[parent].fd < 0 && child >= 0 ? openParent(child, levels_[parent]) : -1;
+    closeLevel(levels_.size() - 1);
     levels_.pop_back();
+    if (up >= 0)
+        keepOpen(parent, up);
 }
 
 DirectoryId PosixDirectoryTree::currentDirectory() const

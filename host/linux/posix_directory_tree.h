@@ -4,17 +4,24 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/directory.h"
+#include "host/linux/mount_points.h"
 
 namespace host::linux_host {
 
 class PosixDirectoryTree final : public DirectoryTree
 {
 public:
-    PosixDirectoryTree();
+    // How a mount point below the root is told from a plain directory (a bind mount of
+    // the root's own file system included): by the mount id statx gives, or by the mount
+    // table where statx gives none; MountTableOnly always asks the mount table.
+    enum class MountCheck { Automatic, MountTableOnly };
+
+    explicit PosixDirectoryTree(MountCheck check = MountCheck::Automatic);
     ~PosixDirectoryTree() override;
     PosixDirectoryTree(const PosixDirectoryTree&) = delete;
     PosixDirectoryTree& operator=(const PosixDirectoryTree&) = delete;
@@ -30,6 +37,9 @@ public:
     void leave() override;
     bool read(DirectoryListing& listing) override;
     DirectoryId currentDirectory() const override;
+    // The id of the mount the root lies on, as the mount table numbers mounts; 0 when
+    // neither statx nor the mount table tells.
+    std::uint64_t rootMountId() const { return rootMount_; }
 
     // Most descriptors a walk keeps open at once; deeper trees reopen ancestors on demand.
     static constexpr std::size_t kMaxOpenLevels = 128;
@@ -40,16 +50,25 @@ private:
         std::string name; // relative to the parent level; empty for the root
         int fd = -1;
         ino_t inode = 0; // a reopened level must still be the same directory
+        int mountNode = MountPointsBelow::kNone; // where the mount table has mount points below
     };
 
     int levelDescriptor(std::size_t index);
-    int openBelow(int parentFd, const std::string& name, ino_t* inode) const;
+    int openBelow(int parentFd, const Level& parent, Level& child) const;
+    int openParent(int childFd, const Level& parent) const;
+    bool onRootMount(int fd, ino_t* inode) const;
     void keepOpen(std::size_t index, int fd);
+    void closeLevel(std::size_t index);
     void closeAll();
 
+    MountCheck check_;
     std::vector<Level> levels_;
     std::size_t openCount_ = 0;
+    std::size_t firstOpen_ = 1; // levels 1 up to here are all given up
     dev_t device_ = 0;
+    std::uint64_t rootMount_ = 0;
+    bool byMountId_ = false; // statx told the root's mount id, so every level's is compared
+    MountPointsBelow mountTable_; // used when statx tells no mount id
     std::vector<char> buffer_;
 };
 

@@ -15,6 +15,7 @@
 
 #include "host/linux/linux_host.h"
 #include "host/linux/registry_hive.h"
+#include "host/linux/unique_fd.h"
 
 namespace host::linux_host {
 namespace {
@@ -32,40 +33,6 @@ std::filesystem::path HivePath()
     return std::filesystem::path(QFile::encodeName(config).toStdString()) / "vantrel" / "machine.reg";
 }
 
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(Descriptor&& other) noexcept
-        : fd_(other.release())
-    {
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            if (fd_ >= 0)
-                ::close(fd_);
-            fd_ = other.release();
-        }
-        return *this;
-    }
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
 // A hive read while holding the lock beside it, which every reader and writer takes, so that
 // a read, an edit and the replacement of the file happen as one step.
 struct OpenHive
@@ -73,7 +40,7 @@ struct OpenHive
     std::filesystem::path path;
     RegistryHive hive;
     mode_t mode = kNewHiveMode;
-    Descriptor lock{-1};
+    UniqueFd lock{-1};
 };
 
 // A hidden file beside the hive: ".machine.reg" + suffix.
@@ -84,9 +51,9 @@ std::filesystem::path Beside(const std::filesystem::path& hive, std::string_view
 
 // Waits for the lock file beside the hive (created when missing). Only a regular file is taken
 // for one, and the lock ends with the process that holds it, however it ends.
-std::optional<Descriptor> LockBeside(const std::filesystem::path& hive)
+std::optional<UniqueFd> LockBeside(const std::filesystem::path& hive)
 {
-    Descriptor fd(::open(Beside(hive, ".lock").c_str(),
+    UniqueFd fd(::open(Beside(hive, ".lock").c_str(),
         O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, kNewHiveMode));
     struct stat st
     {
@@ -122,7 +89,7 @@ bool Save(const OpenHive& open)
 {
     const std::filesystem::path temporary = Beside(open.path, ".tmp");
     ::unlink(temporary.c_str());
-    Descriptor fd(
+    UniqueFd fd(
         ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kNewHiveMode));
     if (fd.get() < 0)
         return false;
@@ -194,7 +161,7 @@ std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
         return std::nullopt;
     open.lock = std::move(*lock);
 
-    Descriptor fd(::open(open.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+    UniqueFd fd(::open(open.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
     const bool exists = fd.get() >= 0;
     if (!exists && errno != ENOENT)
         return std::nullopt;

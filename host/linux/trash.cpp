@@ -10,7 +10,7 @@
 #include <ctime>
 #include <optional>
 
-#include "host/linux/mount_table.h"
+#include "host/linux/mount_points.h"
 #include "host/linux/unique_fd.h"
 
 namespace host::linux_host {
@@ -88,7 +88,7 @@ std::optional<dev_t> HomeTrashDevice(const std::string& trashPath)
 // $topdir/.Trash-$uid, which must be the user's own directory.
 std::optional<TrashFolders> OpenVolumeTrash(int directoryFd, dev_t device)
 {
-    const std::string top = MountPointOf(directoryFd);
+    const std::string top = MountPointsBelow::ForDirectory(directoryFd).rootMountPoint();
     UniqueFd topFd(top.empty() ? -1 : ::open(top.c_str(), kDirectoryFlags));
     struct stat st
     {

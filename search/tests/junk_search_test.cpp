@@ -11,6 +11,7 @@
 #include "host/host.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
+#include "testsupport/mount_namespace.h"
 #include "testsupport/temp_tree.h"
 
 namespace {
@@ -328,6 +329,96 @@ TEST_F(JunkSearch, DeepTreesBeyondPathMaxAreWalkedWithoutExhaustingAnything)
     EXPECT_GT(bottom->size(), 4096u);
     for (const auto& p : found)
         EXPECT_TRUE(EndsWith(p, "/leaf/x.tmp") || EndsWith(p, "/bottom.tmp")) << p;
+}
+
+TEST_F(JunkSearch, MountPointsBelowTheRootAreSkippedBindMountsOfTheSameFileSystemIncluded)
+{
+    tree.file("top.tmp");
+    tree.file("a/x.tmp");
+    tree.dir("a/loop");
+    tree.dir("b");
+    const auto run = testsupport::InPrivateMountNamespace([&] {
+        // b shows a again, and a/loop the whole tree: both on the root's own device.
+        std::string out = testsupport::BindMount(tree.path("a"), tree.path("b"))
+            + testsupport::BindMount(tree.root(), tree.path("a/loop"));
+        for (const auto& path : walk(tree.root(), {"*.tmp"}))
+            out += path + "\n";
+        sink.paths.clear();
+        // A mount point named as the root is walked: only those below it are skipped.
+        for (const auto& path : walk(tree.path("b"), {"*.tmp"}))
+            out += path + "\n";
+        return out;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.whyNot;
+    EXPECT_EQ(
+        run.output, tree.path("top.tmp") + "\n" + tree.path("a/x.tmp") + "\n" + tree.path("b/x.tmp") + "\n");
+}
+
+// A name for a comb's leaf folders that this file system lists after "d", so that
+// the walk comes back up to every level for its leaf.
+std::string LeafListedAfterD(const TempTree& tree)
+{
+    for (const char* name : {"leaf", "e", "z", "m", "a", "leaf2", "q", "b", "x"}) {
+        const std::string sample = tree.dir(std::string("order-") + name);
+        ::mkdir((sample + "/d").c_str(), 0755);
+        ::mkdir((sample + "/" + name).c_str(), 0755);
+        if (DirectoryOrder(sample).back() == name)
+            return name;
+    }
+    return {};
+}
+
+// A comb `depth` levels deep under `top`: every level holds the next level "d" and a
+// leaf folder with x.tmp in it.
+void MakeComb(const std::string& top, int depth, const std::string& leaf)
+{
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        ASSERT_EQ(::mkdirat(fd, leaf.c_str(), 0755), 0);
+        const int leafFd = ::openat(fd, leaf.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(::openat(leafFd, "x.tmp", O_CREAT | O_WRONLY, 0644));
+        ::close(leafFd);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+}
+
+TEST_F(JunkSearch, DeepCombComesBackUpThroughTheLevelsItWasInEvenWhenAnAncestorIsRenamed)
+{
+    constexpr int kDepth = 700;
+    const std::string leaf = LeafListedAfterD(tree);
+    ASSERT_FALSE(leaf.empty()) << "no leaf name that this file system lists after d";
+    const std::string top = tree.dir("comb");
+    MakeComb(top, kDepth, leaf);
+    // Far below the first levels, the third one is renamed: the walk must return
+    // through the directories it went down, not look them up by name again.
+    bool renamed = false;
+    sink.onEvents = [&](int) {
+        if (!renamed && sink.status.size() > top.size() + 2 * 650) {
+            renamed = ::rename((top + "/d/d/d").c_str(), (top + "/d/d/moved").c_str()) == 0;
+            ASSERT_TRUE(renamed);
+        }
+    };
+
+    const Paths found = walk(top, {"*.tmp"});
+
+    ASSERT_TRUE(renamed);
+    Paths expected;
+    std::string level = top;
+    for (int i = 0; i < kDepth; ++i) {
+        expected.push_back(level + "/" + leaf + "/x.tmp");
+        level += "/d";
+    }
+    std::reverse(expected.begin(), expected.end());
+    // Compared without printing thousands of deep paths.
+    EXPECT_EQ(found.size(), expected.size());
+    const auto differ = std::mismatch(found.begin(), found.end(), expected.begin(), expected.end());
+    EXPECT_TRUE(differ.first == found.end() && differ.second == expected.end())
+        << "first difference at entry " << differ.first - found.begin();
 }
 
 } // namespace
