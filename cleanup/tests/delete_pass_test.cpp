@@ -2,6 +2,7 @@
 // listed and nothing else, also when directories are swapped between the search
 // and the pass, and its trash fallback takes the same care.
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "locale/language.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
+#include "testsupport/mount_namespace.h"
 #include "testsupport/read_file.h"
 #include "testsupport/refusing_remover.h"
 #include "testsupport/scoped_environment.h"
@@ -307,6 +309,56 @@ TEST_F(DeletePass, AMissingTrashIsMadeInItsPlaceOrTheFileStays)
 
     EXPECT_TRUE(testsupport::DirectoryOrder(workDir).empty());
     ASSERT_EQ(::chdir(previous), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A same-device bind mount put in the place of a searched folder: the pass does not
+// reach through it. A file on a volume of its own goes to that volume's trash.
+TEST_F(DeletePass, NeitherDeletingNorTrashingReachesIntoAMountAndAVolumeKeepsItsOwnTrash)
+{
+    tree.file("r/a/x.tmp");
+    const std::string precious = tree.file("other/x.tmp", "precious");
+    tree.file("vol/keep");
+    const auto run = testsupport::InPrivateMountNamespace([&]() -> std::string {
+        TrashOnlyHost trashOnly;
+        std::string report;
+        // Another folder, or the listed folder itself, mounted where the listed one was.
+        for (const char* mounted : {"other", "r/moved"}) {
+            for (host::Host* host :
+                {static_cast<host::Host*>(&realHost), static_cast<host::Host*>(&trashOnly)}) {
+                const RecordingPass pass = searchThenDeleteAll(
+                    tree.path("r"), {"*.tmp"},
+                    [&] {
+                        ::rename(tree.path("r/a").c_str(), tree.path("r/moved").c_str());
+                        ::mkdir(tree.path("r/a").c_str(), 0755);
+                        report += testsupport::BindMount(tree.path(mounted), tree.path("r/a"));
+                    },
+                    *host);
+                if (pass.kept != listed || !Exists(precious) || !Exists(tree.path("r/moved/x.tmp")))
+                    report += std::string("reached into the bind mount of ") + mounted + "\n";
+                ::umount(tree.path("r/a").c_str());
+                Empty(tree, "r");
+                tree.file("r/a/x.tmp");
+            }
+        }
+
+        if (::mount("vantrel-test", tree.path("vol").c_str(), "tmpfs", 0, nullptr) != 0)
+            return report + "cannot mount a tmpfs\n";
+        tree.file("vol/y.tmp", "on the volume");
+        const RecordingPass pass = searchThenDeleteAll(
+            tree.path("vol"), {"*.tmp"}, [] {}, trashOnly);
+        const std::string trash = tree.path("vol/.Trash-" + std::to_string(::getuid()));
+        if (!pass.kept.empty() || testsupport::ReadWholeFile(trash + "/files/y.tmp") != "on the volume"
+            || !Exists(trash + "/info/y.tmp.trashinfo"))
+            report += "the volume's trash was not used\n";
+        return report;
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.whyNot;
+    EXPECT_EQ(run.output, "");
 }
 
 } // namespace
