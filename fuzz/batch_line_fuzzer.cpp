@@ -133,6 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool plain = line.find('%') == std::string_view::npos && line.find('\0') == std::string_view::npos;
     if (plain)
         Require(commands.has_value(), "a line with nothing to expand is always read");
+    if (line.find('\0') != std::string_view::npos)
+        Require(!commands.has_value(), "a line holding a NUL byte is never run");
     if (!commands)
         return 0;
     Require(commands->size() == expectedCommands, "one command per \"&\" outside quotes, plus one");
