@@ -17,7 +17,7 @@ public:
     {
         dir_.setAutoRemove(true);
         const QString root = dir_.path();
-        for (const char* sub : {"home", "config", "data", "cache", "runtime", "desktop"})
+        for (const char* sub : {"home", "config", "data", "cache", "state", "runtime", "desktop"})
             QDir(root).mkpath(QLatin1String(sub));
         QFile::setPermissions(root + QStringLiteral("/runtime"),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -25,6 +25,7 @@ public:
         set("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
         set("XDG_DATA_HOME", root + QStringLiteral("/data"));
         set("XDG_CACHE_HOME", root + QStringLiteral("/cache"));
+        set("XDG_STATE_HOME", root + QStringLiteral("/state"));
         set("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
         QFile dirs(root + QStringLiteral("/config/user-dirs.dirs"));
         if (dirs.open(QIODevice::WriteOnly)) {
