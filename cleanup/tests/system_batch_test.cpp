@@ -157,8 +157,9 @@ TEST(SystemBatch, AProgramFolderThatCannotBeWrittenSendsTheBatchToTheStateFolder
             }
         });
         EXPECT_EQ(result, c.result) << c.program << " " << c.state;
-        if (result.rfind("Cannot", 0) != 0)
+        if (result.rfind("Cannot", 0) != 0) {
             EXPECT_EQ(ReadWholeFile(result), expected) << result;
+        }
     }
     struct stat st = {};
     EXPECT_NE(::lstat(tree.path("home/unused").c_str(), &st), 0);

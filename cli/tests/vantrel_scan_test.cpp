@@ -163,14 +163,16 @@ TEST(VantrelScan, CommandLineConventions)
         const auto result = Scan(c.args, prefix);
         const std::string label = ::testing::PrintToString(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
-        if (c.outHas.empty())
+        if (c.outHas.empty()) {
             EXPECT_EQ(result.out, "") << label;
+        }
         for (const auto& text : c.outHas)
             EXPECT_NE(result.out.find(text), std::string::npos) << label << " lacks " << text;
-        if (c.errHas.empty())
+        if (c.errHas.empty()) {
             EXPECT_EQ(result.err, "") << label;
-        else
+        } else {
             EXPECT_NE(result.err.find(c.errHas), std::string::npos) << label << "\n" << result.err;
+        }
     }
     // The mask and the ticked row 14 both list a.tmp: twice, or once with --unique.
     EXPECT_EQ(Scan({"--types=14", "--masks=*.tmp", only}).out, a + "\n" + a + "\n");

@@ -70,7 +70,7 @@ TEST_F(DesktopShortcut, WritesAnExecutableDesktopEntryForTheProgram)
     EXPECT_EQ(ReadWholeFile(desktop_ / "Vantrel.desktop"),
         "[Desktop Entry]\n"
         "Type=Application\n"
-        "Version=1.5\n"
+        "Version=1.4\n"
         "Name=Vantrel\n"
         "Comment=Vantrel\n"
         "Exec=\"/opt/vantrel/bin/vantrel\"\n"
