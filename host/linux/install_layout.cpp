@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "host/path.h"
 
@@ -19,7 +20,8 @@ std::string InstalledOrBeside(
     const std::string folder = DirectoryOf(modulePath);
     if (folder.empty())
         return {};
-    const std::string installed = Join(folder, relative);
+    // The program's path is resolved, so ".." is lexically its parent folder.
+    const std::string installed = std::filesystem::path(Join(folder, relative)).lexically_normal().string();
     if (::access(installed.c_str(), F_OK) == 0)
         return installed;
     return Join(folder, fallback);
