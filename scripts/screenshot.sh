@@ -5,11 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=${BUILD_DIR:-build}/bin/vantrel
-out=${1:-docs/vantrel-window.png}
+program=$(realpath "${BUILD_DIR:-build}/bin/vantrel")
+out=$(realpath "${1:-docs/vantrel-window.png}")
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/Desktop" "$(dirname "$out")"
+# The folder list opens where the program starts: the fresh home, not this checkout.
+cd "$home"
 env -i PATH="$PATH" HOME="$home" XDG_RUNTIME_DIR="$home" LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
-  VANTREL_SCREENSHOT="$(realpath "$out")" timeout 60 "$program" > /dev/null 2>&1
+  VANTREL_SCREENSHOT="$out" timeout 60 "$program" > /dev/null 2>&1
 file "$out"
