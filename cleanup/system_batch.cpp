@@ -1,9 +1,10 @@
-// Writing the system-junk batch beside the program.
+// Writing the system-junk batch beside the program, or in the user's state folder.
 #include "cleanup/system_batch.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "host/error.h"
 #include "host/path.h"
@@ -41,6 +42,26 @@ void WriteBatchFile(const std::string& path, const std::vector<std::string>& lin
 std::string BatchPath(host::Host& host)
 {
     return host::DirectoryOf(host.modulePath()) + std::string(kBatchFileName);
+}
+
+std::string WriteSystemBatch(host::Host& host, const std::vector<std::string>& lines)
+{
+    const std::string beside = BatchPath(host);
+    try {
+        WriteBatchFile(beside, lines);
+        return beside;
+    } catch (const host::Error&) {
+        const std::string folder = host.stateDirectory();
+        if (folder.empty())
+            throw;
+        const std::string fallback = host::Join(folder, kBatchFileName);
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            FailCreate(fallback, error.value());
+        WriteBatchFile(fallback, lines);
+        return fallback;
+    }
 }
 
 } // namespace cleanup

@@ -38,4 +38,9 @@ void WriteBatchFile(const std::string& path, const std::vector<std::string>& lin
 // "Del.bat" in the directory of the running program.
 std::string BatchPath(host::Host& host);
 
+// Writes the batch beside the program when that folder takes it, otherwise into the
+// user's state folder (made when missing), as an installed program's folder is read-only.
+// Returns the path written; throws host::Error naming the last place tried.
+std::string WriteSystemBatch(host::Host& host, const std::vector<std::string>& lines);
+
 } // namespace cleanup

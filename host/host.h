@@ -69,6 +69,11 @@ public:
 
     // Full path of the running program.
     virtual std::string modulePath() = 0;
+    // The image file of the icon of the program at `programPath`.
+    virtual std::string programIconFile(const std::string& programPath) = 0;
+    // The user's folder for the program's files that are neither settings nor data
+    // (not made here), or empty text when the user has none.
+    virtual std::string stateDirectory() = 0;
     // The mounted volumes that store files, the system's root first.
     virtual std::vector<Drive> drives() = 0;
 

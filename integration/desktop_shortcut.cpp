@@ -6,11 +6,6 @@
 
 namespace integration {
 
-std::string ProgramIconFile(const std::string& programPath)
-{
-    return host::Join(host::DirectoryOf(programPath), kIconFileName);
-}
-
 void CreateDesktopShortcut(host::Host& host, const std::string& target, const std::string& suffix)
 {
     host::ShellLink link;
@@ -18,7 +13,7 @@ void CreateDesktopShortcut(host::Host& host, const std::string& target, const st
     link.workingDirectory = host::DirectoryOf(target);
     const std::string desktop = host.desktopDirectory();
     link.description = lang::Text(host, lang::text::ProductName);
-    link.iconLocation = ProgramIconFile(target);
+    link.iconLocation = host.programIconFile(target);
     if (desktop.empty())
         return;
     // The suffix starts with the separator that joins it to the desktop path.

@@ -7,12 +7,6 @@
 
 namespace integration {
 
-// The name of the program's icon file, kept beside the program.
-inline constexpr const char* kIconFileName = "vantrel.png";
-
-// The icon file of the program at `programPath`.
-std::string ProgramIconFile(const std::string& programPath);
-
 // Writes a shortcut to `target` on the desktop, named by `suffix` (a separator and the name),
 // described by text 1 of the current table. Failures pass unnoticed.
 void CreateDesktopShortcut(host::Host& host, const std::string& target, const std::string& suffix);

@@ -460,9 +460,7 @@ void TFVantrel::suiButton6Click()
     std::vector<std::string> lines;
     for (const QString& line : MBat->toPlainText().split(QLatin1Char('\n')))
         lines.push_back(line.toStdString());
-    const std::string path = cleanup::BatchPath(host_);
-    cleanup::WriteBatchFile(path, lines);
-    host_.startBatch(path);
+    host_.startBatch(cleanup::WriteSystemBatch(host_, lines));
 }
 
 void TFVantrel::Timer1Timer()

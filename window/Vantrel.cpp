@@ -1,4 +1,7 @@
 // The main block: application object, title, main window, message loop.
+#include <QFile>
+#include <QTimer>
+
 #include "host/host.h"
 #include "integration/product_page.h"
 #include "window/UVantrel.h"
@@ -21,5 +24,13 @@ int main(int argc, char** argv)
 
     TFVantrel FVantrel(host);
     FVantrel.show();
+    // For scripts/screenshot.sh: VANTREL_SCREENSHOT=FILE saves the window as an image
+    // once it has settled, and ends the program.
+    if (const QString shot = qEnvironmentVariable("VANTREL_SCREENSHOT"); !shot.isEmpty()) {
+        QTimer::singleShot(4000, &FVantrel, [&FVantrel, shot] {
+            const bool saved = FVantrel.grab().save(shot);
+            VantrelApplication::exit(saved ? 0 : 1);
+        });
+    }
     return VantrelApplication::exec();
 }

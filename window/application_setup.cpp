@@ -5,7 +5,6 @@
 
 #include "host/host.h"
 #include "host/path.h"
-#include "integration/desktop_shortcut.h"
 #include "window/application_events.h"
 #include "window/deepblue_style.h"
 #include "window/version.h"
@@ -16,6 +15,8 @@ void SetUpApplication(VantrelApplication& application, host::Host& host)
     VantrelApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
     VantrelApplication::setApplicationVersion(QStringLiteral(VANTREL_FILE_VERSION));
     ApplyDeepBlueStyle(application);
-    const std::string icon = integration::ProgramIconFile(host.modulePath());
+    // Wayland docks match the window to the installed desktop entry by this name.
+    VantrelApplication::setDesktopFileName(QStringLiteral(VANTREL_APP_ID));
+    const std::string icon = host.programIconFile(host.modulePath());
     VantrelApplication::setWindowIcon(QIcon(QFile::decodeName(QByteArray::fromStdString(icon))));
 }

@@ -72,6 +72,25 @@ TEST(BatchProgram, WithoutVariablesOrAFileItTouchesNothingAndStillEndsWithZero)
     EXPECT_EQ(windows.listing(), before);
 }
 
+TEST(BatchProgram, ArgumentsItDoesNotKnowAreRefusedBeforeAnythingRuns)
+{
+    WindowsTree windows;
+    TempTree scratch;
+    const std::string batch = WriteRealBatch(scratch);
+    EnvironmentGuard environment;
+    environment.isolate(windows.environment(), scratch.root());
+    const auto before = windows.listing();
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{VANTREL_BATCH, "--help"},
+             {VANTREL_BATCH, "-x", batch}, {VANTREL_BATCH, batch, batch}, {VANTREL_BATCH, batch, "--"}}) {
+        const auto result = RunProgram(args);
+        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "usage: vantrel-batch BATCHFILE\n");
+    }
+    EXPECT_EQ(windows.listing(), before);
+}
+
 TEST(BatchProgram, NeverEntersAnotherFileSystem)
 {
     WindowsTree windows;

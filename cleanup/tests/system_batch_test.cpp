@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "cleanup/system_batch.h"
 #include "host/error.h"
 #include "host/linux/linux_host.h"
@@ -51,14 +53,17 @@ TEST(SystemBatch, WritesTheFifteenLinesEachEndedByCrLfReplacingAnEarlierFile)
 class ModuleHost : public host::linux_host::LinuxHost
 {
 public:
-    explicit ModuleHost(std::string module)
+    explicit ModuleHost(std::string module, std::string state = {})
         : module_(std::move(module))
+        , state_(std::move(state))
     {
     }
     std::string modulePath() override { return module_; }
+    std::string stateDirectory() override { return state_; }
 
 private:
     std::string module_;
+    std::string state_;
 };
 
 TEST(SystemBatch, BatchPathIsBesideTheProgram)
@@ -67,9 +72,9 @@ TEST(SystemBatch, BatchPathIsBesideTheProgram)
     EXPECT_EQ(cleanup::BatchPath(host), "/opt/vantrel/bin/Del.bat");
 }
 
-// Runs WriteBatchFile in a child process as an unprivileged user (when root) and
-// returns the message of the error it raised, or "" when it raised none.
-std::string WriteFailureAsUser(const std::string& path)
+// Runs `body` in a child process as an unprivileged user (when root) and returns the
+// text it gives back.
+std::string AsUser(const std::function<std::string()>& body)
 {
     int channel[2];
     if (::pipe(channel) != 0)
@@ -81,12 +86,7 @@ std::string WriteFailureAsUser(const std::string& path)
             && (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0
                 || ::setresuid(65534, 65534, 65534) != 0))
             ::_exit(2);
-        std::string message;
-        try {
-            cleanup::WriteBatchFile(path, RealLines());
-        } catch (const host::Error& error) {
-            message = error.what();
-        }
+        const std::string message = body();
         const ssize_t written = ::write(channel[1], message.data(), message.size());
         ::_exit(written == static_cast<ssize_t>(message.size()) ? 0 : 3);
     }
@@ -101,6 +101,69 @@ std::string WriteFailureAsUser(const std::string& path)
     ::waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     return message;
+}
+
+// The message of the error WriteBatchFile raised as an unprivileged user, or "".
+std::string WriteFailureAsUser(const std::string& path)
+{
+    return AsUser([&] {
+        try {
+            cleanup::WriteBatchFile(path, RealLines());
+        } catch (const host::Error& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    });
+}
+
+TEST(SystemBatch, AProgramFolderThatCannotBeWrittenSendsTheBatchToTheStateFolder)
+{
+    TempTree tree;
+    tree.dir("open");
+    tree.dir("readonly");
+    tree.dir("home");
+    tree.dir("lockedhome");
+    for (const char* dir : {"open", "home"})
+        ::chmod(tree.path(dir).c_str(), 0777);
+    for (const char* dir : {"readonly", "lockedhome"})
+        ::chmod(tree.path(dir).c_str(), 0555);
+    cleanup::WriteBatchFile(tree.path("reference"), RealLines());
+    const std::string expected = ReadWholeFile(tree.path("reference"));
+
+    struct Case
+    {
+        std::string program, state, result; // result: the path written, or the error's message
+    };
+    const Case cases[] = {
+        // A writable program folder keeps the batch; the state folder is not made.
+        {"open/vantrel", "home/unused/vantrel", tree.path("open/Del.bat")},
+        // An installed program: the state folder and its missing parents are made.
+        {"readonly/vantrel", "home/.local/state/vantrel", tree.path("home/.local/state/vantrel/Del.bat")},
+        // Neither can take it: the message names the last place tried.
+        {"readonly/vantrel", "lockedhome/.local/state/vantrel",
+            "Cannot create file \"" + tree.path("lockedhome/.local/state/vantrel/Del.bat")
+                + "\". Permission denied"},
+        // No state folder at all: the program folder's own failure.
+        {"readonly/vantrel", "",
+            "Cannot create file \"" + tree.path("readonly/Del.bat") + "\". Permission denied"},
+    };
+    for (const auto& c : cases) {
+        ModuleHost host(tree.path(c.program), c.state.empty() ? std::string() : tree.path(c.state));
+        const std::string result = AsUser([&] {
+            try {
+                return cleanup::WriteSystemBatch(host, RealLines());
+            } catch (const host::Error& error) {
+                return std::string(error.what());
+            }
+        });
+        EXPECT_EQ(result, c.result) << c.program << " " << c.state;
+        if (result.rfind("Cannot", 0) != 0) {
+            EXPECT_EQ(ReadWholeFile(result), expected) << result;
+        }
+    }
+    struct stat st = {};
+    EXPECT_NE(::lstat(tree.path("home/unused").c_str(), &st), 0);
+    EXPECT_NE(::lstat(tree.path("readonly/Del.bat").c_str(), &st), 0);
 }
 
 TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessage)

@@ -106,25 +106,77 @@ TEST(VantrelScan, DirectoryNamesBeginningWithDashAfterDoubleDash)
     EXPECT_EQ(inTree("-odd").exitCode, 2);
 }
 
-TEST(VantrelScan, BadArgumentsExitTwoWithUsage)
+// Arguments in, exit code and text out: help, version, the type list, every kind of
+// wrong argument, folders that cannot be walked, --unique, --size, and output that
+// cannot be written, small or large.
+TEST(VantrelScan, CommandLineConventions)
 {
     TempTree tree;
-    const std::vector<std::vector<std::string>> bad = {
-        {},
-        {"--all", tree.root()},
-        {"--types", "0", tree.root()},
-        {"--types", "28", tree.root()},
-        {"--types", "1,,2", tree.root()},
-        {"--types", "x", tree.root()},
-        {"--masks"},
-        {"--bogus", tree.root()},
+    tree.file("only/a.tmp", "abc");
+    tree.file("plain");
+    const std::string longName(200, 'n');
+    for (int i = 0; i < 3000; ++i)
+        tree.file("many/" + longName + std::to_string(i) + ".tmp");
+    const std::string root = tree.root();
+    const std::string a = tree.path("only/a.tmp");
+    const std::string only = tree.path("only");
+    const std::string missing = tree.path("missing");
+
+    struct Case
+    {
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> outHas; // each must appear in the output; none: no output
+        std::string errHas; // must appear on standard error; empty: nothing there
+        bool toFullDevice = false;
     };
-    for (const auto& args : bad) {
-        const auto result = Scan(args);
-        EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind("usage: vantrel-scan", 0), 0u);
+    const std::string usage = "usage: vantrel-scan";
+    const std::string full = "vantrel-scan: cannot write the output: No space left on device";
+    const Case cases[] = {
+        {{"--help"}, 0, {usage, "--list-types", "Exit status"}, ""},
+        {{"--version"}, 0, {"vantrel-scan " VANTREL_VERSION "\n"}, ""},
+        {{"--list-types"}, 0,
+            {"1\t-\t*.log\n2\tx\t*.?\?$\n3\tx\t*.*~\n4\t-\t*.bak\n", "\n27\tx\t*.pec2bac\n"}, ""},
+        {{}, 2, {}, "vantrel-scan: no DIR given (or --all)\n" + usage},
+        {{"--all", root}, 2, {}, "vantrel-scan: --all: cannot be given with DIR " + root + "\n"},
+        {{"--types", "0", root}, 2, {}, "vantrel-scan: --types: row 0 is not between 1 and 27\n"},
+        {{"--types=99", root}, 2, {}, "vantrel-scan: --types: row 99 is not between 1 and 27\n"},
+        {{"--types", "123456", root}, 2, {}, "vantrel-scan: --types: row 123456 is not between 1 and 27\n"},
+        {{"--types", "1,,2", root}, 2, {}, "vantrel-scan: --types: '' is not a row number\n"},
+        {{"--types", "x", root}, 2, {}, "vantrel-scan: --types: 'x' is not a row number\n"},
+        {{"--masks"}, 2, {}, "vantrel-scan: --masks: needs a value\n"},
+        {{"--bogus", root}, 2, {}, "vantrel-scan: --bogus: unknown option\n" + usage},
+        {{"--types=", missing, tree.path("plain"), root}, 1, {a + "\n"},
+            "vantrel-scan: " + missing + ": No such file or directory\nvantrel-scan: " + tree.path("plain")
+                + ": Not a directory\n"},
+        {{"--unique", "--types=14", "--masks=*.tmp", only}, 0, {a + "\n"}, ""},
+        {{"--size", "--types=", "--masks", "a.*", root}, 0, {"3\t" + a + "\n"}, ""},
+        {{"--size", "-0", "--types=", "--masks", "a.*", root}, 0, {std::string("3\t") + a + '\0'}, ""},
+        {{"--types=", "--masks", "a.tmp", root}, 1, {}, full, true},
+        {{"--types=", root}, 1, {}, full, true},
+        {{"--help"}, 1, {}, full, true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> prefix;
+        if (c.toFullDevice)
+            prefix = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"};
+        const auto result = Scan(c.args, prefix);
+        const std::string label = ::testing::PrintToString(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        if (c.outHas.empty()) {
+            EXPECT_EQ(result.out, "") << label;
+        }
+        for (const auto& text : c.outHas)
+            EXPECT_NE(result.out.find(text), std::string::npos) << label << " lacks " << text;
+        if (c.errHas.empty()) {
+            EXPECT_EQ(result.err, "") << label;
+        } else {
+            EXPECT_NE(result.err.find(c.errHas), std::string::npos) << label << "\n" << result.err;
+        }
     }
+    // The mask and the ticked row 14 both list a.tmp: twice, or once with --unique.
+    EXPECT_EQ(Scan({"--types=14", "--masks=*.tmp", only}).out, a + "\n" + a + "\n");
+    EXPECT_EQ(Scan({"--unique", "--types=14", "--masks=*.tmp", only}).out, a + "\n");
 }
 
 TEST(VantrelScan, UnreadableDirectoriesAreSkippedAndTheirSiblingsWalked)

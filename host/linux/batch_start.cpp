@@ -1,4 +1,4 @@
-// Starting the system-junk batch: vantrel-batch beside the program, as a detached
+// Starting the system-junk batch: vantrel-batch (installed or beside the program), as a detached
 // process with no terminal and no output, never awaited and never left a zombie.
 #include <fcntl.h>
 #include <signal.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <string>
 
+#include "host/linux/install_layout.h"
 #include "host/linux/linux_host.h"
 #include "host/path.h"
 
@@ -20,7 +21,7 @@ void LinuxHost::startBatch(const std::string& path)
         return;
     // Everything the children need is made before fork: after it only
     // async-signal-safe calls are allowed, the window having threads.
-    const std::string program = DirectoryOf(module) + "vantrel-batch";
+    const std::string program = CompanionProgram(module, "vantrel-batch");
     const std::string directory = DirectoryOf(path);
     std::string argument0 = program;
     std::string argument1 = path;

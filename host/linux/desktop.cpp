@@ -97,9 +97,10 @@ void LinuxHost::createShellLink(const ShellLink& link, const std::string& direct
     if (directory.empty() || !QFileInfo(folder).isDir())
         return;
 
+    // Version 1.4: the newest that Debian 12's desktop-file-validate knows.
     std::string entry = "[Desktop Entry]\n"
                         "Type=Application\n"
-                        "Version=1.5\n";
+                        "Version=1.4\n";
     entry += "Name=" + DisplayText(link.description) + "\n";
     entry += "Comment=" + DisplayText(link.description) + "\n";
     entry += "Exec=" + ExecArgument(link.target) + "\n";

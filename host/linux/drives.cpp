@@ -1,5 +1,7 @@
-// Mounted volumes as drive-list rows.
+// Mounted volumes as drive-list rows: local file systems that hold the user's files, not
+// pseudo or network file systems, nor read-only images mounted from loop devices.
 #include <QStorageInfo>
+#include <libmount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,13 +11,41 @@
 
 namespace host::linux_host {
 
-bool IsStorageFileSystem(std::string_view type)
+namespace {
+
+// File systems that libmount counts as pseudo but that hold the user's files.
+constexpr std::array<std::string_view, 2> kStoragePseudo = {"tmpfs", "overlay"};
+// Views of other files that libmount does not count as pseudo.
+constexpr std::array<std::string_view, 1> kViews = {"fuse.portal"};
+// Network mounts through FUSE that libmount does not know as such.
+constexpr std::array<std::string_view, 6> kFuseNetwork
+    = {"sshfs", "fuse.rclone", "fuse.s3fs", "fuse.gcsfuse", "fuse.smbnetfs", "davfs"};
+// Formats that only ever hold read-only images (snaps, live media).
+constexpr std::array<std::string_view, 3> kImageOnly = {"squashfs", "erofs", "cramfs"};
+// Disc formats, images of them when mounted from a loop device.
+constexpr std::array<std::string_view, 2> kDiscFormats = {"iso9660", "udf"};
+
+template <std::size_t N>
+bool Holds(const std::array<std::string_view, N>& list, std::string_view type)
 {
-    static constexpr std::array<std::string_view, 26> kPseudo = {"proc", "sysfs", "cgroup", "cgroup2",
-        "devpts", "devtmpfs", "debugfs", "tracefs", "securityfs", "mqueue", "pstore", "bpf", "configfs",
-        "fusectl", "hugetlbfs", "autofs", "binfmt_misc", "rpc_pipefs", "nsfs", "efivarfs", "selinuxfs",
-        "nfsd", "ramfs", "fuse.gvfsd-fuse", "fuse.portal", "none"};
-    return !type.empty() && std::find(kPseudo.begin(), kPseudo.end(), type) == kPseudo.end();
+    return std::find(list.begin(), list.end(), type) != list.end();
+}
+
+} // namespace
+
+bool IsSearchableVolume(std::string_view type, std::string_view source, bool readOnly)
+{
+    if (type.empty())
+        return false;
+    const std::string name(type);
+    if ((::mnt_fstype_is_pseudofs(name.c_str()) != 0 && !Holds(kStoragePseudo, type)) || Holds(kViews, type))
+        return false;
+    if (::mnt_fstype_is_netfs(name.c_str()) != 0 || Holds(kFuseNetwork, type))
+        return false;
+    if (Holds(kImageOnly, type))
+        return false;
+    const bool loop = source.substr(0, 9) == "/dev/loop";
+    return !(loop && (readOnly || Holds(kDiscFormats, type)));
 }
 
 std::vector<Drive> LinuxHost::drives()
@@ -25,7 +55,10 @@ std::vector<Drive> LinuxHost::drives()
         if (!volume.isValid() || !volume.isReady())
             continue;
         const QByteArray type = volume.fileSystemType();
-        if (!IsStorageFileSystem(std::string_view(type.constData(), static_cast<std::size_t>(type.size()))))
+        const QByteArray source = volume.device();
+        if (!IsSearchableVolume(std::string_view(type.constData(), static_cast<std::size_t>(type.size())),
+                std::string_view(source.constData(), static_cast<std::size_t>(source.size())),
+                volume.isReadOnly()))
             continue;
         const QByteArray root = QFile::encodeName(volume.rootPath());
         // Bind mounts of single files (as containers make them) are no drives.

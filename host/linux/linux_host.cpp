@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/linux/install_layout.h"
 #include "host/linux/listed_file_remover.h"
 #include "host/linux/posix_directory_tree.h"
 
@@ -30,6 +31,16 @@ std::string LinuxHost::modulePath()
     std::error_code error;
     const auto resolved = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : resolved.string();
+}
+
+std::string LinuxHost::programIconFile(const std::string& programPath)
+{
+    return ProgramIcon(programPath);
+}
+
+std::string LinuxHost::stateDirectory()
+{
+    return StateDirectory();
 }
 
 } // namespace linux_host

@@ -11,6 +11,8 @@ public:
     std::unique_ptr<DirectoryTree> newDirectoryTree() override;
     std::unique_ptr<FileRemover> newFileRemover() override;
     std::string modulePath() override;
+    std::string programIconFile(const std::string& programPath) override;
+    std::string stateDirectory() override;
     std::vector<Drive> drives() override;
     std::optional<RegistryValue> readMachineValue(
         std::string_view keyPath, std::string_view valueName) override;
@@ -24,7 +26,8 @@ public:
     void startBatch(const std::string& path) override;
 };
 
-// Whether a file system of this type stores files (and so makes a drive).
-bool IsStorageFileSystem(std::string_view type);
+// Whether a volume of this type, mounted from `source`, is a drive that Search All walks:
+// a local file system that stores files, and no read-only image on a loop device.
+bool IsSearchableVolume(std::string_view type, std::string_view source, bool readOnly);
 
 } // namespace host::linux_host

@@ -11,6 +11,7 @@
 #include "integration/desktop_shortcut.h"
 #include "locale/language.h"
 #include "testsupport/read_file.h"
+#include "testsupport/run_program.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/unprivileged.h"
 
@@ -69,7 +70,7 @@ TEST_F(DesktopShortcut, WritesAnExecutableDesktopEntryForTheProgram)
     EXPECT_EQ(ReadWholeFile(desktop_ / "Vantrel.desktop"),
         "[Desktop Entry]\n"
         "Type=Application\n"
-        "Version=1.5\n"
+        "Version=1.4\n"
         "Name=Vantrel\n"
         "Comment=Vantrel\n"
         "Exec=\"/opt/vantrel/bin/vantrel\"\n"
@@ -161,9 +162,24 @@ TEST_F(DesktopShortcut, NoDesktopOrAReadOnlyOneGetsNothingAndRaisesNothing)
     EXPECT_TRUE(desktopFiles().empty());
 }
 
+TEST_F(DesktopShortcut, EveryEntryWrittenPassesTheDesktopEntryValidator)
+{
+    if (testsupport::RunProgram({"sh", "-c", "command -v desktop-file-validate"}).exitCode != 0)
+        GTEST_SKIP() << "desktop-file-validate is not installed (package desktop-file-utils)";
+    for (const std::string target : {"/opt/vantrel/bin/vantrel", "/opt/My Apps/vantrel",
+             "/opt/a\"b/$HOME/`x`/v", "/opt/back\\slash/v", "/opt/100%/v", "/opt/new\nline/v"}) {
+        integration::CreateDesktopShortcut(host_, target, "/ Vantrel");
+        const auto result
+            = testsupport::RunProgram({"desktop-file-validate", (desktop_ / " Vantrel.desktop").string()});
+        EXPECT_EQ(result.exitCode, 0) << target << "\n" << result.out << result.err;
+        // Warnings are allowed (Name and Comment are both the product name); errors are not.
+        EXPECT_EQ((result.out + result.err).find("error:"), std::string::npos) << target;
+    }
+}
+
 TEST_F(DesktopShortcut, TheIconItNamesLiesBesideTheProgram)
 {
-    const std::string icon = integration::ProgramIconFile(host_.modulePath());
+    const std::string icon = host_.programIconFile(host_.modulePath());
     EXPECT_EQ(fs::path(icon).parent_path(), fs::path(host_.modulePath()).parent_path());
     const std::string png = ReadWholeFile(icon);
     ASSERT_GE(png.size(), 24u);

@@ -306,7 +306,7 @@ private slots:
         QVERIFY(!window.Timer1->isActive());
     }
 
-    void aProgramFolderThatCannotBeWrittenEndsClearSystemWithItsMessage()
+    void aProgramFolderThatCannotBeWrittenSendsTheBatchToTheStateFolder()
     {
         TempTree tree;
         tree.dir("readonly");
@@ -317,9 +317,31 @@ private slots:
 
         QTest::mouseClick(window.suiButton6, Qt::LeftButton);
 
+        const std::string fallback = env_.path(QStringLiteral("state/vantrel/Del.bat")).toStdString();
+        QCOMPARE(host.startedBatches, Paths{fallback});
+        QVERIFY(Exists(fallback) && !Exists(tree.path("readonly/Del.bat")));
+        QVERIFY(!window.suiButton6->isEnabled());
+        QVERIFY(window.Timer1->isActive());
+        ::chmod(tree.path("readonly").c_str(), 0755);
+    }
+
+    void noWritableFolderEndsClearSystemWithTheMessage()
+    {
+        TempTree tree;
+        tree.dir("readonly");
+        ::chmod(tree.path("readonly").c_str(), 0555);
+        TestHost host;
+        host.module = tree.path("readonly/vantrel");
+        const QByteArray state = qgetenv("XDG_STATE_HOME");
+        TestEnvironment::set("XDG_STATE_HOME", QString::fromStdString(tree.path("readonly")));
+        TFVantrel window(host);
+
+        QTest::mouseClick(window.suiButton6, Qt::LeftButton);
+
+        TestEnvironment::set("XDG_STATE_HOME", QString::fromUtf8(state));
         QCOMPARE(window.StatusBar1->currentMessage(),
             QStringLiteral("Cannot create file \"%1\". Permission denied")
-                .arg(QString::fromStdString(tree.path("readonly/Del.bat"))));
+                .arg(QString::fromStdString(tree.path("readonly/vantrel/Del.bat"))));
         QVERIFY(host.startedBatches.empty());
         QVERIFY(!window.suiButton6->isEnabled());
         QVERIFY(window.Timer1->isActive());

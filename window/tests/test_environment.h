@@ -23,7 +23,7 @@ public:
         if (!dir_.isValid())
             Refuse(QStringLiteral("cannot make a temporary folder: ") + dir_.errorString());
         const QString root = dir_.path();
-        for (const char* sub : {"home", "config", "data", "cache", "runtime", "desktop"}) {
+        for (const char* sub : {"home", "config", "data", "cache", "state", "runtime", "desktop"}) {
             if (!QDir(root).mkpath(QLatin1String(sub))
                 || !QFileInfo(root + QLatin1Char('/') + QLatin1String(sub)).isDir())
                 Refuse(QStringLiteral("cannot make ") + root + QLatin1Char('/') + QLatin1String(sub));
@@ -34,6 +34,7 @@ public:
         set("XDG_CONFIG_HOME", root + QStringLiteral("/config"));
         set("XDG_DATA_HOME", root + QStringLiteral("/data"));
         set("XDG_CACHE_HOME", root + QStringLiteral("/cache"));
+        set("XDG_STATE_HOME", root + QStringLiteral("/state"));
         set("XDG_RUNTIME_DIR", root + QStringLiteral("/runtime"));
         QFile dirs(root + QStringLiteral("/config/user-dirs.dirs"));
         if (dirs.open(QIODevice::WriteOnly)) {
