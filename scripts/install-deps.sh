@@ -6,7 +6,7 @@ packages=(
   # build
   cmake ninja-build g++ binutils pkg-config clang-format
   # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev
+  qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev
   # tests
   libgtest-dev libgmock-dev xvfb xauth util-linux python3 findutils fonts-dejavu-core
 )

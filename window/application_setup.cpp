@@ -12,8 +12,8 @@
 
 void SetUpApplication(VantrelApplication& application, host::Host& host)
 {
+    // The name only: a display name would be appended to every window title by the platform.
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
-    VantrelApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
     VantrelApplication::setApplicationVersion(QStringLiteral(VANTREL_FILE_VERSION));
     ApplyDeepBlueStyle(application);
     const std::string icon = integration::ProgramIconFile(host.modulePath());
