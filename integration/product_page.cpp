@@ -1,5 +1,6 @@
 #include "integration/product_page.h"
 
+#include <QChildEvent>
 #include <QCoreApplication>
 #include <QUrlQuery>
 #include <QWebEnginePage>
@@ -78,6 +79,7 @@ ProductPage::ProductPage(QWidget* parent)
 {
     RegisterShippedPage();
     setContextMenuPolicy(Qt::NoContextMenu);
+    setFocusPolicy(Qt::ClickFocus);
     // Scroll bars stay hidden whether or not scripts run.
     settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     connect(this, &QWebEngineView::loadStarted, this, [this] { busy_ = true; });
@@ -89,6 +91,13 @@ ProductPage::~ProductPage()
     // The page outlives nothing it was given: drop the interceptor before it goes.
     page()->setUrlRequestInterceptor(nullptr);
     delete shippedOnly_;
+}
+
+void ProductPage::childEvent(QChildEvent* event)
+{
+    if ((event->added() || event->polished()) && event->child()->isWidgetType())
+        static_cast<QWidget*>(event->child())->setFocusPolicy(Qt::ClickFocus);
+    QWebEngineView::childEvent(event);
 }
 
 void ProductPage::navigate(const QString& address)

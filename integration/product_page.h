@@ -50,6 +50,10 @@ signals:
     // A script error met while reaching the document.
     void documentError(const QString& message);
 
+protected:
+    // The strip is reached by the mouse only: Tab passes over it and whatever renders it.
+    void childEvent(QChildEvent* event) override;
+
 private:
     void finished(bool ok);
 

@@ -311,8 +311,10 @@ void TFVantrel::chainTabOrder()
         suiCheckListBox1};
     for (auto it = order.begin(); std::next(it) != order.end(); ++it)
         setTabOrder(*it, *std::next(it));
-    // The product strip is a picture of the product site, not a control of the program.
-    WebBrowser2->setFocusPolicy(Qt::NoFocus);
+    // The tab bar takes the focus for the page control; the control itself is no second stop
+    // (setting its policy passes to the tab bar, which gets its own back).
+    suiPageControl1->setFocusPolicy(Qt::NoFocus);
+    suiPageControl1->tabBar()->setFocusPolicy(Qt::TabFocus);
 }
 
 void TFVantrel::fillDrives()
@@ -376,12 +378,14 @@ void TFVantrel::nameControls()
 {
     auto text = [this](int offset) { return FromBytes(lang::Text(host_, offset)); };
     namespace t = lang::text;
+    // Qt on Linux names a drop-down list after its current row; the description carries its name.
     DriveComboBox1->setAccessibleName(text(t::DriveListName));
+    DriveComboBox1->setAccessibleDescription(text(t::DriveListName));
     eFileType->setAccessibleName(text(t::MaskFieldName));
     DirectoryListBox1->setAccessibleName(text(t::DirectoryListName));
     cbFileTypeList->setAccessibleName(text(t::FileTypeListName));
     suiCheckListBox1->setAccessibleName(text(t::ResultListName));
-    suiPageControl1->tabBar()->setAccessibleName(text(t::PageTabsName));
+    suiPageControl1->setAccessibleName(text(t::PageTabsName));
     StatusBar1->setAccessibleName(text(t::StatusLineName));
     WebBrowser2->setAccessibleName(text(t::ProductPageName));
     suiButton2->setAccessibleDescription(text(t::SearchDescription));

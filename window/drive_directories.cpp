@@ -9,7 +9,8 @@ bool Holds(const std::string& root, const std::string& path)
 {
     if (path.rfind(root, 0) != 0)
         return false;
-    return root.back() == host::kSeparator || path.size() == root.size() || path[root.size()] == host::kSeparator;
+    return root.back() == host::kSeparator || path.size() == root.size()
+        || path[root.size()] == host::kSeparator;
 }
 
 } // namespace

@@ -26,7 +26,8 @@ QString ShownText(ProductPage& page)
         text = shown;
         done = true;
     });
-    QTest::qWaitFor([&] { return done; }, 10000);
+    if (!QTest::qWaitFor([&] { return done; }, 10000))
+        return QStringLiteral("(no answer)");
     return text;
 }
 
@@ -149,7 +150,8 @@ private slots:
         QTest::addColumn<QString>("address");
         // Nothing listens on port 9; the .invalid domain never resolves.
         QTest::newRow("refused") << QStringLiteral("http://127.0.0.1:9/pro/htm.htm?id=44&name=Vantrel&L=jp");
-        QTest::newRow("unknown host") << QStringLiteral("http://vantrel.invalid/pro/htm.htm?id=44&name=Vantrel&L=jp");
+        QTest::newRow("unknown host")
+            << QStringLiteral("http://vantrel.invalid/pro/htm.htm?id=44&name=Vantrel&L=jp");
     }
 
     void anUnloadablePageGivesWayToTheShippedOne()
