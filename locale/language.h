@@ -31,6 +31,21 @@ inline constexpr int ClearSystem = 10;
 inline constexpr int Success = 11;
 inline constexpr int Failure = 12;
 inline constexpr int PageAddress = 13;
+// What a screen reader calls each control (30 to 37) and what each command does (38 to 43).
+inline constexpr int DriveListName = 30;
+inline constexpr int MaskFieldName = 31;
+inline constexpr int DirectoryListName = 32;
+inline constexpr int FileTypeListName = 33;
+inline constexpr int ResultListName = 34;
+inline constexpr int PageTabsName = 35;
+inline constexpr int StatusLineName = 36;
+inline constexpr int ProductPageName = 37;
+inline constexpr int SearchDescription = 38;
+inline constexpr int SearchAllDescription = 39;
+inline constexpr int StopDescription = 40;
+inline constexpr int DeleteDescription = 41;
+inline constexpr int DeleteAllDescription = 42;
+inline constexpr int ClearSystemDescription = 43;
 } // namespace text
 
 // Where the choice is stored (HKEY_LOCAL_MACHINE).

@@ -6,7 +6,7 @@ packages=(
   # build
   cmake ninja-build g++ binutils pkg-config clang-format
   # libraries
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev libmount-dev
+  qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev libmount-dev
   # installed files: icons, manual pages, the Debian package and its checks
   librsvg2-bin scdoc gzip file dpkg-dev desktop-file-utils appstream lintian debootstrap
   # tests

@@ -29,6 +29,7 @@
 #include "search/junk_types.h"
 #include "window/application_events.h"
 #include "window/directory_list.h"
+#include "window/drive_directories.h"
 #include "window/event_pump.h"
 #include "window/result_list_model.h"
 #include "window/window_delete_pass.h"
@@ -69,6 +70,7 @@ private:
 TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     : QMainWindow(parent)
     , host_(host)
+    , driveDirectories_(std::make_unique<DriveDirectories>(host))
 {
     setObjectName(QStringLiteral("FVantrel"));
     setWindowTitle(QStringLiteral("Vantrel 2.5"));
@@ -92,6 +94,7 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     column->addWidget(suiImagePanel2);
     buildHidden();
     wireHandlers();
+    chainTabOrder();
     fillDrives();
 
     ApplicationEvents::setOnException(
@@ -287,6 +290,8 @@ void TFVantrel::wireHandlers()
         suiTabSheet1->setEnabled(index == 0);
         suiTabSheet2->setEnabled(index == 1);
     });
+    connect(DirectoryListBox1, &DirectoryList::directoryOpened, this,
+        [this] { driveDirectories_->remember(DirectoryListBox1->directory()); });
     connect(WebBrowser2, &ProductPage::documentComplete, this,
         [this] { Guarded([this] { WebBrowser2->WebBrowser2DocumentComplete(); }); });
     connect(WebBrowser2, &ProductPage::documentError, this,
@@ -298,27 +303,37 @@ std::string TFVantrel::driveRoot(int row) const
     return DriveComboBox1->itemData(row).toByteArray().toStdString();
 }
 
+// Tab walks the command row left to right, then the left column, then the result list.
+void TFVantrel::chainTabOrder()
+{
+    const std::initializer_list<QWidget*> order{DriveComboBox1, eFileType, suiButton2, suiButton4, suiButton3,
+        suiButton5, suiButton1, suiButton6, suiPageControl1->tabBar(), DirectoryListBox1, cbFileTypeList,
+        suiCheckListBox1};
+    for (auto it = order.begin(); std::next(it) != order.end(); ++it)
+        setTabOrder(*it, *std::next(it));
+    // The tab bar takes the focus for the page control; the control itself is no second stop
+    // (setting its policy passes to the tab bar, which gets its own back).
+    suiPageControl1->setFocusPolicy(Qt::NoFocus);
+    suiPageControl1->tabBar()->setFocusPolicy(Qt::TabFocus);
+}
+
 void TFVantrel::fillDrives()
 {
     const QSignalBlocker quiet(DriveComboBox1);
     DriveComboBox1->clear();
-    const std::string current = QFile::encodeName(QDir::currentPath()).toStdString();
-    int currentRow = 0;
-    std::size_t longest = 0;
+    std::vector<std::string> roots;
     for (const auto& drive : host_.drives()) {
         const QString text = FromBytes(drive.root) + QStringLiteral("  ") + FromBytes(drive.label);
         DriveComboBox1->addItem(text, QByteArray::fromStdString(drive.root));
-        // The drive holding the current directory is the selected one.
-        const bool holds = current.rfind(drive.root, 0) == 0
-            && (drive.root == "/" || current.size() == drive.root.size()
-                || current[drive.root.size()] == '/');
-        if (holds && drive.root.size() >= longest) {
-            longest = drive.root.size();
-            currentRow = DriveComboBox1->count() - 1;
-        }
+        roots.push_back(drive.root);
     }
-    DriveComboBox1->setCurrentIndex(currentRow);
-    DirectoryListBox1->openDirectory(longest ? current : driveRoot(currentRow));
+    driveDirectories_->setRoots(std::move(roots));
+    // The start directory is the current directory of the drive that holds it, which is selected.
+    const std::string start = QFile::encodeName(QDir::currentPath()).toStdString();
+    driveDirectories_->remember(start);
+    const int row = std::max(driveDirectories_->driveHolding(start), 0);
+    DriveComboBox1->setCurrentIndex(row);
+    DirectoryListBox1->openDirectory(driveDirectories_->currentDirectory(row));
 }
 
 void TFVantrel::FormCreate()
@@ -355,6 +370,30 @@ void TFVantrel::ApplyLanguage()
     suiButton6->setText(text(10));
     suiPageControl1->setTabText(1, text(4));
     suiPageControl1->setTabText(0, text(3));
+    nameControls();
+}
+
+// What a screen reader announces for each control, in the current language.
+void TFVantrel::nameControls()
+{
+    auto text = [this](int offset) { return FromBytes(lang::Text(host_, offset)); };
+    namespace t = lang::text;
+    // Qt on Linux names a drop-down list after its current row; the description carries its name.
+    DriveComboBox1->setAccessibleName(text(t::DriveListName));
+    DriveComboBox1->setAccessibleDescription(text(t::DriveListName));
+    eFileType->setAccessibleName(text(t::MaskFieldName));
+    DirectoryListBox1->setAccessibleName(text(t::DirectoryListName));
+    cbFileTypeList->setAccessibleName(text(t::FileTypeListName));
+    suiCheckListBox1->setAccessibleName(text(t::ResultListName));
+    suiPageControl1->setAccessibleName(text(t::PageTabsName));
+    StatusBar1->setAccessibleName(text(t::StatusLineName));
+    WebBrowser2->setAccessibleName(text(t::ProductPageName));
+    suiButton2->setAccessibleDescription(text(t::SearchDescription));
+    suiButton4->setAccessibleDescription(text(t::SearchAllDescription));
+    suiButton3->setAccessibleDescription(text(t::StopDescription));
+    suiButton5->setAccessibleDescription(text(t::DeleteDescription));
+    suiButton1->setAccessibleDescription(text(t::DeleteAllDescription));
+    suiButton6->setAccessibleDescription(text(t::ClearSystemDescription));
 }
 
 void TFVantrel::adoptInterfaceFont()
@@ -375,7 +414,7 @@ void TFVantrel::adoptInterfaceFont()
 
 void TFVantrel::DriveComboBox1Change()
 {
-    DirectoryListBox1->openDirectory(driveRoot(DriveComboBox1->currentIndex()));
+    DirectoryListBox1->openDirectory(driveDirectories_->currentDirectory(DriveComboBox1->currentIndex()));
 }
 
 void TFVantrel::suiButton2Click()

@@ -22,6 +22,7 @@ class QStatusBar;
 class QTabWidget;
 class QTimer;
 class DirectoryList;
+class DriveDirectories;
 class EventPump;
 class ProductPage;
 class ResultListModel;
@@ -107,6 +108,8 @@ private:
     void buildBottom();
     void buildHidden();
     void wireHandlers();
+    void chainTabOrder();
+    void nameControls();
     void fillDrives();
     void setDefaultTicks();
     void adoptInterfaceFont();
@@ -118,6 +121,7 @@ private:
     host::Host& host_;
     ResultListModel* results_ = nullptr;
     ResultListModel* keepList_ = nullptr;
+    std::unique_ptr<DriveDirectories> driveDirectories_;
     QString frameCaption_;
     bool deleting_ = false;
 };

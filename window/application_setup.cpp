@@ -11,8 +11,8 @@
 
 void SetUpApplication(VantrelApplication& application, host::Host& host)
 {
+    // The name only: a display name would be appended to every window title by the platform.
     VantrelApplication::setApplicationName(QStringLiteral("Vantrel"));
-    VantrelApplication::setApplicationDisplayName(QStringLiteral("Vantrel"));
     VantrelApplication::setApplicationVersion(QStringLiteral(VANTREL_FILE_VERSION));
     ApplyDeepBlueStyle(application);
     // Wayland docks match the window to the installed desktop entry by this name.

@@ -1,7 +1,9 @@
 #include "window/directory_list.h"
 
+#include <QCollator>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <vector>
@@ -12,7 +14,8 @@
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
-constexpr int kIndentPerLevel = 2;
+constexpr int kLevelRole = Qt::UserRole + 1;
+constexpr int kIndentPerLevel = 12; // pixels
 
 QString Shown(std::string_view bytes)
 {
@@ -39,6 +42,41 @@ std::vector<std::pair<std::string, std::string>> Ancestry(const std::string& pat
     return chain;
 }
 
+// Names in the order people read them: by the user's locale, without regard to case,
+// numbers by value; names that compare equal keep their byte order.
+void SortAsRead(std::vector<std::string>& names)
+{
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(true);
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        const int order = collator.compare(Shown(a), Shown(b));
+        return order != 0 ? order < 0 : a < b;
+    });
+}
+
+// Draws each row moved right by its level, icon and name together, as a tree view does.
+class LevelDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem moved(option);
+        moved.rect.setLeft(option.rect.left() + indent(index));
+        QStyledItemDelegate::paint(painter, moved, index);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return QStyledItemDelegate::sizeHint(option, index) + QSize(indent(index), 0);
+    }
+
+private:
+    static int indent(const QModelIndex& index) { return index.data(kLevelRole).toInt() * kIndentPerLevel; }
+};
+
 } // namespace
 
 DirectoryList::DirectoryList(host::Host& host, QWidget* parent)
@@ -46,6 +84,7 @@ DirectoryList::DirectoryList(host::Host& host, QWidget* parent)
     , host_(host)
 {
     setUniformItemSizes(true);
+    setItemDelegate(new LevelDelegate(this));
     connect(this, &QListWidget::itemActivated, this, &DirectoryList::openRow);
 }
 
@@ -75,9 +114,9 @@ void DirectoryList::openDirectory(const std::string& path)
     int level = 0;
     QListWidgetItem* open = nullptr;
     for (const auto& [full, name] : chain) {
-        auto* item = new QListWidgetItem(
-            openIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), this);
+        auto* item = new QListWidgetItem(openIcon, Shown(name), this);
         item->setData(kPathRole, QByteArray::fromStdString(full));
+        item->setData(kLevelRole, level);
         open = item;
         ++level;
     }
@@ -87,7 +126,7 @@ void DirectoryList::openDirectory(const std::string& path)
         open->setFont(bold);
     }
 
-    // Subdirectories as the search would enter them: real, not hidden, sorted by name.
+    // Subdirectories as the search would enter them: real, not hidden, sorted as people read.
     std::vector<std::string> children;
     auto tree = host_.newDirectoryTree();
     host::DirectoryListing listing;
@@ -97,11 +136,11 @@ void DirectoryList::openDirectory(const std::string& path)
                 children.emplace_back(listing.name(i));
         }
     }
-    std::sort(children.begin(), children.end());
+    SortAsRead(children);
     for (const auto& name : children) {
-        auto* item = new QListWidgetItem(
-            closedIcon, QString(level * kIndentPerLevel, QLatin1Char(' ')) + Shown(name), this);
+        auto* item = new QListWidgetItem(closedIcon, Shown(name), this);
         item->setData(kPathRole, QByteArray::fromStdString(host::Join(directory_, name)));
+        item->setData(kLevelRole, level);
     }
     setCurrentItem(open);
     emit directoryOpened();

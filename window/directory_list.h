@@ -1,6 +1,7 @@
 // The directory list: the open directory with its ancestors above it and its
-// subdirectories below, as a directory list box shows them. Double-click or Enter
-// opens a row; the open directory is marked.
+// subdirectories below, as a directory list box shows them, each row indented by its
+// level. Double-click or Enter opens a row; typing a name's first letters moves to it;
+// the open directory is marked.
 #pragma once
 
 #include <QListWidget>

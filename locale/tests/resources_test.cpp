@@ -4,6 +4,8 @@
 #include "host/linux/linux_host.h"
 #include "locale/resources.h"
 
+#include <set>
+
 namespace {
 
 TEST(StringTable, HoldsTheTextsOfEachTable)
@@ -61,6 +63,19 @@ TEST(StringTable, ProductPageAddressNamesTheBuildHostAndTheLanguage)
     EXPECT_EQ(resources::FindString(20013), prefix + "en");
     EXPECT_EQ(resources::FindString(30013), prefix + "tw");
     EXPECT_EQ(resources::FindString(40013), prefix + "jp");
+}
+
+TEST(StringTable, EveryTableNamesEachControlForScreenReaders)
+{
+    for (const int base : {10000, 20000, 30000, 40000}) {
+        std::set<std::string_view> texts;
+        for (int offset = 30; offset <= 43; ++offset) {
+            EXPECT_FALSE(resources::FindString(base + offset).empty()) << base + offset;
+            texts.insert(resources::FindString(base + offset));
+        }
+        EXPECT_EQ(texts.size(), 14u) << base;
+        EXPECT_TRUE(resources::FindString(base + 44).empty()) << base + 44;
+    }
 }
 
 TEST(StringTable, LinuxHostLoadsStringsFromIt)

@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWebEnginePage>
+#include <QWebEngineSettings>
 
 #include "locale/language.h"
 #include "window/UVantrel.h"
@@ -249,42 +250,32 @@ private slots:
         QCOMPARE(window.font().family(), QStringLiteral("MS Sans Serif"));
     }
 
-    void theStripShowsTheLocalPageWithoutScrollBars()
+    void asRootTheStripShowsOnlyTheShippedPage()
     {
+        if (ProductPage::sandboxAvailable())
+            QSKIP("Chromium keeps its sandbox for an ordinary user; the shipped-page-only strip is for root");
         LocalHttpServer server(QStringLiteral(VANTREL_SITE_DIR));
         QVERIFY(server.isListening());
         TestHost host;
-        host.strings[20013]
-            = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=en")).toStdString();
+        host.strings[40013]
+            = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=jp")).toStdString();
+        TestEnvironment::set("LANG", QStringLiteral("ja_JP.UTF-8"));
         TFVantrel window(host);
         window.show();
         QSignalSpy complete(window.WebBrowser2, &ProductPage::documentComplete);
         QVERIFY(complete.wait(30000));
-        QTRY_VERIFY_WITH_TIMEOUT(!window.WebBrowser2->busy(), 10000);
 
-        auto evaluate = [&](const QString& script) {
-            QVariant result;
-            bool done = false;
-            window.WebBrowser2->page()->runJavaScript(script, [&](const QVariant& value) {
-                result = value;
-                done = true;
-            });
-            if (!QTest::qWaitFor([&] { return done; }, 10000))
-                return QVariant(QStringLiteral("(no answer)"));
-            return result;
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(
-            evaluate(QStringLiteral("getComputedStyle(document.documentElement).overflow")),
-            QVariant(QStringLiteral("hidden")), 10000);
-        QCOMPARE(evaluate(QStringLiteral("getComputedStyle(document.body).overflow")),
-            QVariant(QStringLiteral("hidden")));
-        QVERIFY(
-            evaluate(QStringLiteral("document.documentElement.scrollHeight > window.innerHeight")).toBool());
-        QCOMPARE(evaluate(QStringLiteral("new URLSearchParams(location.search).get('L')")),
-            QVariant(QStringLiteral("en")));
-        QCOMPARE(window.WebBrowser2->height(), 70);
+        QCOMPARE(window.WebBrowser2->url(), QUrl(QStringLiteral("qrc:/vantrel/site/pro/htm.htm#jp")));
+        const QWebEngineSettings* settings = window.WebBrowser2->settings();
+        QVERIFY(!settings->testAttribute(QWebEngineSettings::JavascriptEnabled));
+        QVERIFY(!settings->testAttribute(QWebEngineSettings::ShowScrollBars));
+        QString text;
+        window.WebBrowser2->page()->toPlainText([&](const QString& shown) { text = shown; });
+        QTRY_VERIFY_WITH_TIMEOUT(!text.isEmpty(), 10000);
+        QVERIFY2(text.contains(QStringLiteral("ディスクの空き容量")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("junk files")), qPrintable(text));
+        QCOMPARE(server.requests, 0);
         QCOMPARE(window.StatusBar1->currentMessage(), QString());
-        QVERIFY(server.requests >= 1);
     }
 
     void anUnreachableProductHostChangesNothingElse()
