@@ -1,19 +1,14 @@
+// The Linux host's factories and the program's own path.
 #include "host/linux/linux_host.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "host/linux/listed_file_remover.h"
 #include "host/linux/posix_directory_tree.h"
 
-namespace host {
-
-Host& SystemHost()
-{
-    static linux_host::LinuxHost host;
-    return host;
-}
-
-namespace linux_host {
+namespace host::linux_host {
 
 std::unique_ptr<DirectoryTree> LinuxHost::newDirectoryTree()
 {
@@ -32,5 +27,9 @@ std::string LinuxHost::modulePath()
     return error ? std::string() : resolved.string();
 }
 
-} // namespace linux_host
-} // namespace host
+bool LinuxHost::runningAsAdministrator()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace host::linux_host

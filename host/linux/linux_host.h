@@ -22,6 +22,7 @@ public:
         const ShellLink& link, const std::string& directory, const std::string& name) override;
     std::string loadString(int id) override;
     void startBatch(const std::string& path) override;
+    bool runningAsAdministrator() override;
 };
 
 // Whether a file system of this type stores files (and so makes a drive).

@@ -1,5 +1,5 @@
 // vantrel-batch: runs the system-junk batch "Del.bat" on Linux, without a window.
-#include "cleanup/batch_runner/batch_runner.h"
+#include "host/linux/batch_runner/batch_runner.h"
 
 int main(int argc, char** argv)
 {

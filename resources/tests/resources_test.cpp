@@ -1,8 +1,7 @@
 // The language tables compiled from strings.rc.
 #include <gtest/gtest.h>
 
-#include "host/linux/linux_host.h"
-#include "locale/resources.h"
+#include "resources/resources.h"
 
 namespace {
 
@@ -61,13 +60,6 @@ TEST(StringTable, ProductPageAddressNamesTheBuildHostAndTheLanguage)
     EXPECT_EQ(resources::FindString(20013), prefix + "en");
     EXPECT_EQ(resources::FindString(30013), prefix + "tw");
     EXPECT_EQ(resources::FindString(40013), prefix + "jp");
-}
-
-TEST(StringTable, LinuxHostLoadsStringsFromIt)
-{
-    host::linux_host::LinuxHost host;
-    EXPECT_EQ(host.loadString(20009), "Del All ");
-    EXPECT_EQ(host.loadString(20014), "");
 }
 
 } // namespace
