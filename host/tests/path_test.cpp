@@ -69,10 +69,7 @@ TEST(Path, TheDriveOfAPathIsTheLongestRootEndingAtAComponentBoundary)
     };
     for (const auto& c : cases) {
         const host::Drive* drive = host::DriveOf(c.path, drives);
-        if (!c.label)
-            EXPECT_EQ(drive, nullptr) << c.path;
-        else if (EXPECT_NE(drive, nullptr) << c.path; drive)
-            EXPECT_EQ(drive->label, c.label) << c.path;
+        EXPECT_EQ(drive ? drive->label : "(none)", c.label ? c.label : "(none)") << c.path;
     }
     EXPECT_EQ(host::DriveOf("/a", {}), nullptr);
 }
