@@ -2,19 +2,31 @@
 # sanitizer flags; every target of the project links it.
 add_library(vantrel_config INTERFACE)
 target_compile_features(vantrel_config INTERFACE cxx_std_20)
-target_compile_options(vantrel_config INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-  -Wcast-align -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
 target_compile_definitions(vantrel_config INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_CONTEXTLESS_CONNECT
   QT_NO_FOREACH QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
-if(VANTREL_WERROR)
-  target_compile_options(vantrel_config INTERFACE -Werror)
-endif()
-if(VANTREL_SANITIZE)
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(vantrel_config INTERFACE
-    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(vantrel_config INTERFACE -fsanitize=address,undefined)
+    -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+    -Wcast-align -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+  if(VANTREL_WERROR)
+    target_compile_options(vantrel_config INTERFACE -Werror)
+  endif()
+  if(VANTREL_SANITIZE)
+    target_compile_options(vantrel_config INTERFACE
+      -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(vantrel_config INTERFACE -fsanitize=address,undefined)
+  endif()
+elseif(MSVC)
+  target_compile_options(vantrel_config INTERFACE /W4 /permissive- /utf-8 /Zc:__cplusplus)
+  target_compile_definitions(vantrel_config INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN UNICODE _UNICODE)
+  if(VANTREL_WERROR)
+    target_compile_options(vantrel_config INTERFACE /WX)
+  endif()
+  if(VANTREL_SANITIZE)
+    target_compile_options(vantrel_config INTERFACE /fsanitize=address)
+  endif()
 endif()
 
 # Adds a GoogleTest executable and registers its cases with CTest.
@@ -25,3 +37,9 @@ function(vantrel_add_gtest name)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# The version, written once (project() in CMakeLists.txt), as a header anything may
+# include: #include "vantrel_version.h".
+configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel_version.h.in
+  ${PROJECT_BINARY_DIR}/generated/vantrel_version.h @ONLY)
+target_include_directories(vantrel_config INTERFACE ${PROJECT_BINARY_DIR}/generated)

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cleanup/batch_runner/batch_line.h"
+#include "host/linux/batch_runner/batch_line.h"
 
 namespace {
 

@@ -97,6 +97,9 @@ public:
     virtual std::string loadString(int id) = 0;
     // Starts a batch file as a separate process without a window; not awaited.
     virtual void startBatch(const std::string& path) = 0;
+    // Whether the program runs with the system's full rights (root, an elevated
+    // administrator).
+    virtual bool runningAsAdministrator() = 0;
 };
 
 // The host of the system the program runs on.

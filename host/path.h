@@ -1,12 +1,24 @@
-// Path text: byte strings joined with the host's separator.
+// Path text: byte strings joined with the separator of the system the program is
+// built for; the rules that differ per system come from host/<system>/path_rules.h.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#if defined(_WIN32)
+#include "host/windows/path_rules.h"
+#else
+#include "host/linux/path_rules.h"
+#endif
 
 namespace host {
 
-inline constexpr char kSeparator = '/';
+struct Drive;
+class Host;
+
+inline constexpr char kSeparator = os::kSeparator;
 
 // D + separator + N, with no second separator when D already ends with one (a root).
 inline std::string Join(std::string_view directory, std::string_view name)
@@ -34,5 +46,26 @@ inline std::string DirectoryOf(std::string_view path)
     const auto slash = path.rfind(kSeparator);
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
+
+// One step on the way down to a directory: its full path and the name shown for it
+// (the root shows its whole path).
+struct Ancestor
+{
+    std::string path;
+    std::string name;
+    friend bool operator==(const Ancestor&, const Ancestor&) = default;
+};
+
+// Each ancestor of the absolute `path` from the root down, the path itself last.
+// Empty components (doubled or trailing separators) are skipped; a path without a
+// root gives nothing.
+std::vector<Ancestor> Ancestors(std::string_view path);
+
+// The drive whose root holds `path`: the longest root that is a prefix of it ending
+// at a component boundary; nullptr when none does.
+const Drive* DriveOf(std::string_view path, const std::vector<Drive>& drives);
+
+// The folder of the running program, ending with a separator; empty when unknown.
+std::string ModuleDirectory(Host& host);
 
 } // namespace host

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "host/registry_keys.h"
 
 namespace lang {
 
@@ -52,9 +53,8 @@ inline constexpr int ClearSystemDescription = 43;
 inline constexpr std::string_view kLanguageKey = "\\SOFTWARE\\Microsoft\\IEX";
 inline constexpr std::string_view kLanguageValue = "BeginStr";
 // The system's default East Asian font.
-inline constexpr std::string_view kFontKey
-    = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
-inline constexpr std::string_view kFontValue = "FontPackage";
+inline constexpr std::string_view kFontKey = host::kFontAssociationKey;
+inline constexpr std::string_view kFontValue = host::kFontAssociationValue;
 
 // The longest font name the interface takes, in characters.
 inline constexpr std::size_t kMaxFontNameLength = 31;

@@ -13,6 +13,7 @@ namespace testsupport {
 class ScopedEnvironment
 {
 public:
+    ScopedEnvironment() = default;
     // Saves the current values of `names`; they are restored on destruction.
     explicit ScopedEnvironment(std::initializer_list<const char*> names)
     {

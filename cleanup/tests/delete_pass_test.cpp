@@ -11,7 +11,6 @@
 #include <functional>
 
 #include "cleanup/delete_pass.h"
-#include "host/linux/linux_host.h"
 #include "locale/language.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
@@ -19,6 +18,7 @@
 #include "testsupport/read_file.h"
 #include "testsupport/refusing_remover.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
 
 namespace {
@@ -46,12 +46,12 @@ public:
     int events = 0;
 };
 
-class TrashOnlyHost : public host::linux_host::LinuxHost
+class TrashOnlyHost : public testsupport::SystemHostProxy
 {
 public:
     std::unique_ptr<host::FileRemover> newFileRemover() override
     {
-        return std::make_unique<testsupport::RefusingRemover>(LinuxHost::newFileRemover());
+        return std::make_unique<testsupport::RefusingRemover>(SystemHostProxy::newFileRemover());
     }
 };
 
@@ -87,7 +87,7 @@ protected:
 
     TempTree tree;
     testsupport::ScopedEnvironment env{"XDG_DATA_HOME", "HOME"};
-    host::linux_host::LinuxHost realHost;
+    testsupport::SystemHostProxy realHost;
     Paths listed;
 };
 

@@ -10,8 +10,8 @@
 
 #include "cleanup/system_batch.h"
 #include "host/error.h"
-#include "host/linux/linux_host.h"
 #include "testsupport/run_program.h"
+#include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
 
 namespace {
@@ -50,7 +50,7 @@ TEST(SystemBatch, WritesTheFifteenLinesEachEndedByCrLfReplacingAnEarlierFile)
     EXPECT_EQ(ReadWholeFile(path), expected);
 }
 
-class ModuleHost : public host::linux_host::LinuxHost
+class ModuleHost : public testsupport::SystemHostProxy
 {
 public:
     explicit ModuleHost(std::string module, std::string state = {})

@@ -4,16 +4,12 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "host/control_character.h"
 #include "host/linux/linux_host.h"
 #include "host/path.h"
 
 namespace host::linux_host {
 namespace {
-
-bool IsControl(char c)
-{
-    return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
-}
 
 // A string value: backslashes and line breaks escaped, a leading space kept.
 std::string EscapeValue(std::string_view text)

@@ -1,4 +1,7 @@
+// The Linux host's factories and the program's own path.
 #include "host/linux/linux_host.h"
+
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -6,15 +9,7 @@
 #include "host/linux/listed_file_remover.h"
 #include "host/linux/posix_directory_tree.h"
 
-namespace host {
-
-Host& SystemHost()
-{
-    static linux_host::LinuxHost host;
-    return host;
-}
-
-namespace linux_host {
+namespace host::linux_host {
 
 std::unique_ptr<DirectoryTree> LinuxHost::newDirectoryTree()
 {
@@ -43,5 +38,9 @@ std::string LinuxHost::stateDirectory()
     return StateDirectory();
 }
 
-} // namespace linux_host
-} // namespace host
+bool LinuxHost::runningAsAdministrator()
+{
+    return ::geteuid() == 0;
+}
+
+} // namespace host::linux_host

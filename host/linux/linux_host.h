@@ -24,6 +24,7 @@ public:
         const ShellLink& link, const std::string& directory, const std::string& name) override;
     std::string loadString(int id) override;
     void startBatch(const std::string& path) override;
+    bool runningAsAdministrator() override;
 };
 
 // Whether a volume of this type, mounted from `source`, is a drive that Search All walks:

@@ -16,13 +16,13 @@
 #include "host/linux/linux_host.h"
 #include "host/linux/registry_hive.h"
 #include "host/linux/unique_fd.h"
+#include "host/registry_keys.h"
 
 namespace host::linux_host {
 namespace {
 
-constexpr std::string_view kFontKey
-    = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
-constexpr std::string_view kFontValue = "FontPackage";
+constexpr std::string_view kFontKey = kFontAssociationKey;
+constexpr std::string_view kFontValue = kFontAssociationValue;
 constexpr mode_t kNewHiveMode = 0600;
 
 std::filesystem::path HivePath()

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <utility>
 
+#include "host/control_character.h"
+
 namespace host::linux_host {
 namespace {
 
@@ -158,8 +160,7 @@ bool HasLineBreakOrNul(std::string_view text)
 
 bool HasControlCharacter(std::string_view text)
 {
-    return std::any_of(
-        text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    return std::any_of(text.begin(), text.end(), IsControl);
 }
 
 bool HasNul(std::string_view text)

@@ -1,6 +1,6 @@
 // String resources: the tables compiled into the program.
 #include "host/linux/linux_host.h"
-#include "locale/resources.h"
+#include "resources/resources.h"
 
 namespace host::linux_host {
 

@@ -6,9 +6,7 @@
 #include <optional>
 
 #include "host/error.h"
-#include "host/linux/linux_host.h"
 #include "locale/language.h"
-#include "locale/resources.h"
 #include "testsupport/scoped_environment.h"
 
 namespace {
@@ -47,8 +45,9 @@ public:
     int systemDefaultLanguageId() override { return languageId; }
     std::string desktopDirectory() override { return {}; }
     void createShellLink(const host::ShellLink&, const std::string&, const std::string&) override { }
-    std::string loadString(int id) override { return std::string(resources::FindString(id)); }
+    std::string loadString(int id) override { return host::SystemHost().loadString(id); }
     void startBatch(const std::string&) override { }
+    bool runningAsAdministrator() override { return false; }
 
     void store(std::string_view key, std::string_view name, std::string text,
         host::RegistryValue::Type type = host::RegistryValue::Type::String)
@@ -153,10 +152,10 @@ TEST_F(LocaleEnvironment, DetectLanguageBaseFollowsTheLocaleOfTheProcess)
         {"LC_ALL", "C.UTF-8", 20000},
         {"LANG", "de_DE@euro", 20000},
     };
-    host::linux_host::LinuxHost host;
+    host::Host& systemHost = host::SystemHost();
     for (const auto& c : cases) {
         environment_.set(c.variable, c.value);
-        EXPECT_EQ(lang::DetectLanguageBase(host), c.base) << c.variable << "=" << c.value;
+        EXPECT_EQ(lang::DetectLanguageBase(systemHost), c.base) << c.variable << "=" << c.value;
         environment_.set(c.variable, std::nullopt);
     }
 }

@@ -1,12 +1,12 @@
 // The batch runner: which commands a line holds and what each of them does.
-#include "cleanup/batch_runner/batch_runner.h"
+#include "host/linux/batch_runner/batch_runner.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "cleanup/batch_runner/batch_commands.h"
-#include "cleanup/batch_runner/batch_line.h"
-#include "cleanup/batch_runner/upper_case.h"
+#include "host/linux/batch_runner/batch_commands.h"
+#include "host/linux/batch_runner/batch_line.h"
+#include "host/linux/batch_runner/upper_case.h"
 
 namespace cleanup::batch {
 namespace {

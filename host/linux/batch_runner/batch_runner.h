@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "cleanup/batch_runner/batch_variables.h"
+#include "host/linux/batch_runner/batch_variables.h"
 
 namespace cleanup::batch {
 

@@ -1,5 +1,5 @@
 // Lookup in the string table generated from strings.rc.
-#include "locale/resources.h"
+#include "resources/resources.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,8 +1,7 @@
 // The language tables compiled from strings.rc.
 #include <gtest/gtest.h>
 
-#include "host/linux/linux_host.h"
-#include "locale/resources.h"
+#include "resources/resources.h"
 
 #include <set>
 
@@ -76,13 +75,6 @@ TEST(StringTable, EveryTableNamesEachControlForScreenReaders)
         EXPECT_EQ(texts.size(), 14u) << base;
         EXPECT_TRUE(resources::FindString(base + 44).empty()) << base + 44;
     }
-}
-
-TEST(StringTable, LinuxHostLoadsStringsFromIt)
-{
-    host::linux_host::LinuxHost host;
-    EXPECT_EQ(host.loadString(20009), "Del All ");
-    EXPECT_EQ(host.loadString(20014), "");
 }
 
 } // namespace

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cleanup/batch_runner/batch_line.h"
-#include "cleanup/batch_runner/batch_runner.h"
 #include "cleanup/system_batch.h"
-#include "cleanup/tests/batch_tree.h"
+#include "host/linux/batch_runner/batch_line.h"
+#include "host/linux/batch_runner/batch_runner.h"
+#include "host/linux/batch_runner/tests/batch_tree.h"
 #include "testsupport/mount_namespace.h"
 
 namespace {

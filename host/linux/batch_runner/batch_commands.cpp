@@ -1,6 +1,6 @@
 // del, rd and md over directory descriptors (openat with O_NOFOLLOW, unlinkat,
 // mkdirat), so that no path is resolved twice and no link is followed.
-#include "cleanup/batch_runner/batch_commands.h"
+#include "host/linux/batch_runner/batch_commands.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,12 +12,14 @@
 #include <cstring>
 
 #include "host/linux/posix_directory_tree.h"
+#include "host/linux/unique_fd.h"
 #include "host/wildcard.h"
 
 namespace cleanup::batch {
 namespace {
 
 using host::linux_host::PosixDirectoryTree;
+using host::linux_host::UniqueFd;
 
 constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
@@ -37,14 +39,13 @@ std::vector<Entry> ReadEntries(int fd)
 {
     std::vector<Entry> entries;
     // A descriptor of its own, so the caller's stays untouched by the reading.
-    const int own = ::openat(fd, ".", kDirectoryFlags);
-    if (own < 0)
+    UniqueFd own(::openat(fd, ".", kDirectoryFlags));
+    if (!own.valid())
         return entries;
-    DIR* dir = ::fdopendir(own);
-    if (!dir) {
-        ::close(own);
+    DIR* dir = ::fdopendir(own.get());
+    if (!dir)
         return entries;
-    }
+    own.release(); // the stream owns it now
     while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
@@ -90,15 +91,13 @@ std::optional<std::string> LookUp(int parent, const std::string& name)
 bool OpenPath(
     PosixDirectoryTree& tree, const TargetPath& path, const std::vector<std::string>& components, bool create)
 {
-    const int anchor = ::open(path.anchor.c_str(), kDirectoryFlags);
-    if (anchor < 0)
+    UniqueFd anchor(::open(path.anchor.c_str(), kDirectoryFlags));
+    if (!anchor.valid())
         return false;
     struct stat st = {};
-    if (::fstat(anchor, &st) != 0 || (path.anchorIsValue && IsRoot(st))) {
-        ::close(anchor);
+    if (::fstat(anchor.get(), &st) != 0 || (path.anchorIsValue && IsRoot(st)))
         return false;
-    }
-    if (!tree.adoptRoot(anchor))
+    if (!tree.adoptRoot(anchor.release()))
         return false;
     for (const auto& component : components) {
         const int fd = tree.descriptor();

@@ -1,5 +1,5 @@
 // Splitting and expanding batch lines, and turning arguments into checked paths.
-#include "cleanup/batch_runner/batch_line.h"
+#include "host/linux/batch_runner/batch_line.h"
 
 #include <algorithm>
 

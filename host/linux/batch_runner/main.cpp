@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "cleanup/batch_runner/batch_runner.h"
+#include "host/linux/batch_runner/batch_runner.h"
 
 int main(int argc, char** argv)
 {

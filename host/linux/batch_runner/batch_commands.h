@@ -2,7 +2,7 @@
 // no symbolic link followed below a variable's own value, no other file system entered.
 #pragma once
 
-#include "cleanup/batch_runner/batch_line.h"
+#include "host/linux/batch_runner/batch_line.h"
 
 namespace cleanup::batch {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cleanup/batch_runner/batch_variables.h"
+#include "host/linux/batch_runner/batch_variables.h"
 
 namespace cleanup::batch {
 

@@ -1,11 +1,11 @@
 // Windows variables for the batch runner: environment first, Wine prefix second.
-#include "cleanup/batch_runner/batch_variables.h"
+#include "host/linux/batch_runner/batch_variables.h"
 
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "cleanup/batch_runner/upper_case.h"
+#include "host/linux/batch_runner/upper_case.h"
 #include "host/path.h"
 
 extern char** environ;

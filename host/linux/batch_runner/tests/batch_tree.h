@@ -2,15 +2,14 @@
 // listing of a tree to compare before and after a run.
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "cleanup/batch_runner/batch_variables.h"
+#include "host/linux/batch_runner/batch_variables.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/temp_tree.h"
 
 namespace batchtest {
@@ -87,52 +86,21 @@ public:
     testsupport::TempTree tree;
 };
 
-// Sets environment variables for one test and restores them after it.
-class EnvironmentGuard
+// Points the process at `tree` only: the Windows variables from its entries, HOME
+// and the XDG folders at temporary places; `environment` restores them afterwards.
+inline void Isolate(testsupport::ScopedEnvironment& environment, const std::vector<std::string>& entries,
+    const std::string& scratch)
 {
-public:
-    EnvironmentGuard() = default;
-    ~EnvironmentGuard()
-    {
-        for (const auto& [name, value] : saved_) {
-            if (value)
-                ::setenv(name.c_str(), value->c_str(), 1);
-            else
-                ::unsetenv(name.c_str());
-        }
+    for (const char* name :
+        {"SYSTEMDRIVE", "WINDIR", "USERPROFILE", "WINEPREFIX", "systemdrive", "windir", "UserProfile"})
+        environment.set(name, std::nullopt);
+    environment.set("HOME", scratch);
+    environment.set("XDG_CONFIG_HOME", scratch + "/.config");
+    environment.set("XDG_DATA_HOME", scratch + "/.local/share");
+    for (const auto& entry : entries) {
+        const auto equals = entry.find('=');
+        environment.set(entry.substr(0, equals), entry.substr(equals + 1));
     }
-    EnvironmentGuard(const EnvironmentGuard&) = delete;
-    EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
-
-    void set(const std::string& name, const std::optional<std::string>& value)
-    {
-        if (!saved_.contains(name)) {
-            const char* old = std::getenv(name.c_str());
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value)
-            ::setenv(name.c_str(), value->c_str(), 1);
-        else
-            ::unsetenv(name.c_str());
-    }
-    // Points the process at `tree` only: the Windows variables from its entries,
-    // HOME and the XDG folders at temporary places.
-    void isolate(const std::vector<std::string>& entries, const std::string& scratch)
-    {
-        for (const char* name :
-            {"SYSTEMDRIVE", "WINDIR", "USERPROFILE", "WINEPREFIX", "systemdrive", "windir", "UserProfile"})
-            set(name, std::nullopt);
-        set("HOME", scratch);
-        set("XDG_CONFIG_HOME", scratch + "/.config");
-        set("XDG_DATA_HOME", scratch + "/.local/share");
-        for (const auto& entry : entries) {
-            const auto equals = entry.find('=');
-            set(entry.substr(0, equals), entry.substr(equals + 1));
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
+}
 
 } // namespace batchtest

@@ -9,14 +9,14 @@
 #include <thread>
 
 #include "cleanup/system_batch.h"
-#include "cleanup/tests/batch_tree.h"
+#include "host/linux/batch_runner/tests/batch_tree.h"
 #include "host/linux/linux_host.h"
 #include "host/path.h"
 #include "testsupport/run_program.h"
 
 namespace {
 
-using batchtest::EnvironmentGuard;
+using batchtest::Isolate;
 using batchtest::WindowsTree;
 using batchtest::Without;
 using testsupport::RunProgram;
@@ -41,8 +41,8 @@ TEST(BatchProgram, RunsTheBatchFileSilentlyAndEndsWithZero)
     WindowsTree windows;
     TempTree scratch;
     const std::string batch = WriteRealBatch(scratch);
-    EnvironmentGuard environment;
-    environment.isolate(windows.environment(), scratch.root());
+    testsupport::ScopedEnvironment environment;
+    Isolate(environment, windows.environment(), scratch.root());
     const auto expected = Cleaned(windows);
 
     const auto result = RunProgram({VANTREL_BATCH, batch});
@@ -58,8 +58,8 @@ TEST(BatchProgram, WithoutVariablesOrAFileItTouchesNothingAndStillEndsWithZero)
     WindowsTree windows;
     TempTree scratch;
     const std::string batch = WriteRealBatch(scratch);
-    EnvironmentGuard environment;
-    environment.isolate({}, scratch.root()); // HOME has no .wine
+    testsupport::ScopedEnvironment environment;
+    Isolate(environment, {}, scratch.root()); // HOME has no .wine
     const auto before = windows.listing();
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{VANTREL_BATCH, batch},
@@ -77,8 +77,8 @@ TEST(BatchProgram, ArgumentsItDoesNotKnowAreRefusedBeforeAnythingRuns)
     WindowsTree windows;
     TempTree scratch;
     const std::string batch = WriteRealBatch(scratch);
-    EnvironmentGuard environment;
-    environment.isolate(windows.environment(), scratch.root());
+    testsupport::ScopedEnvironment environment;
+    Isolate(environment, windows.environment(), scratch.root());
     const auto before = windows.listing();
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{VANTREL_BATCH, "--help"},
@@ -96,8 +96,8 @@ TEST(BatchProgram, NeverEntersAnotherFileSystem)
     WindowsTree windows;
     TempTree scratch;
     const std::string batch = WriteRealBatch(scratch);
-    EnvironmentGuard environment;
-    environment.isolate(windows.environment(), scratch.root());
+    testsupport::ScopedEnvironment environment;
+    Isolate(environment, windows.environment(), scratch.root());
     const std::string mounted = windows.tree.dir("c/mounted");
     const std::string temp = windows.tree.path("c/windows/Temp");
 
@@ -127,8 +127,8 @@ TEST(BatchProgram, StartBatchStartsTheRunnerDetachedAndLeavesNoChild)
     WindowsTree windows;
     TempTree scratch;
     const std::string batch = WriteRealBatch(scratch);
-    EnvironmentGuard environment;
-    environment.isolate(windows.environment(), scratch.root());
+    testsupport::ScopedEnvironment environment;
+    Isolate(environment, windows.environment(), scratch.root());
     const auto expected = Cleaned(windows);
     InstalledHost host;
 

@@ -1,0 +1,17 @@
+// Path rules of Linux: one root, "/", which also separates components.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace host::os {
+
+inline constexpr char kSeparator = '/';
+
+// How many bytes of `path` name its root: 1 for an absolute path, 0 otherwise.
+inline std::size_t RootLength(std::string_view path)
+{
+    return !path.empty() && path.front() == kSeparator ? 1 : 0;
+}
+
+} // namespace host::os
