@@ -32,7 +32,7 @@ public:
     void setStatus(std::string_view) override { }
     void clear() override { }
     void processEvents() override { }
-    void append(std::string_view path, const host::FoundIn&) override
+    void append(std::string_view path, const host::FoundIn&, const host::FoundSize&) override
     {
         buffer_.append(path);
         buffer_.push_back(terminator_);

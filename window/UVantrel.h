@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -25,6 +27,7 @@ class DirectoryList;
 class EventPump;
 class ProductPage;
 class ResultListModel;
+class WindowSearch;
 
 namespace host {
 class Host;
@@ -63,6 +66,8 @@ public:
     QFrame* suiImagePanel2 = nullptr;
     ProductPage* WebBrowser2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // The status bar's right-hand part: what the list holds, or how a delete pass goes.
+    QLabel* ListSummary = nullptr;
     QListView* suiCheckListBox2 = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -70,6 +75,11 @@ public:
     QAction* English1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    // Shown above the language items when the menu opens on the result list.
+    QAction* TickAll1 = nullptr;
+    QAction* TickNone1 = nullptr;
+    QAction* InvertTicks1 = nullptr;
+    QAction* TickSeparator1 = nullptr;
 
     ResultListModel* results() const { return results_; }
     ResultListModel* keepList() const { return keepList_; }
@@ -79,6 +89,9 @@ public:
     std::string driveRoot(int row) const;
     // True while a delete pass runs.
     bool deleting() const { return deleting_; }
+    // True while a search runs (nested ones included).
+    bool searching() const { return searching_ > 0; }
+    host::Host& host() const { return host_; }
 
     // Handlers.
     void FormCreate();
@@ -112,6 +125,7 @@ private:
     void adoptInterfaceFont();
     void runDeletePass(bool tickedOnly);
     void setListCommandsEnabled(bool enabled);
+    void runSearch(const std::function<void(WindowSearch&)>& walk);
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);
 
@@ -120,4 +134,5 @@ private:
     ResultListModel* keepList_ = nullptr;
     QString frameCaption_;
     bool deleting_ = false;
+    int searching_ = 0;
 };

@@ -30,6 +30,7 @@ public:
     void leave() override;
     bool read(DirectoryListing& listing) override;
     DirectoryId currentDirectory() const override;
+    std::optional<std::uint64_t> fileSize(std::string_view name) override;
 
     // Most descriptors a walk keeps open at once; deeper trees reopen ancestors on demand.
     static constexpr std::size_t kMaxOpenLevels = 128;
@@ -51,6 +52,7 @@ private:
     std::size_t openCount_ = 0;
     dev_t device_ = 0;
     std::vector<char> buffer_;
+    std::string nameBuffer_; // a name with its terminating NUL, for the *at calls
 };
 
 } // namespace host::linux_host
