@@ -20,6 +20,7 @@
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
 #include "window/event_pump.h"
+#include "window/list_summary.h"
 #include "window/result_list_model.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -220,7 +221,8 @@ private slots:
         QVERIFY(!Exists(big) && !Exists(small) && Exists(stuck) && Exists(unticked));
         QVERIFY(during.contains(QStringLiteral("Deleting 1 of 3")));
         QVERIFY(during.contains(QStringLiteral("Deleting 2 of 3")));
-        QCOMPARE(window.ListSummary->text(), QStringLiteral("2 removed, 1 resisted, 3.1 KB freed"));
+        QCOMPARE(window.ListSummary->text(),
+            QStringLiteral("2 removed, 1 resisted, %1 freed").arg(SizeText(3200)));
         QCOMPARE(window.StatusBar1->currentMessage(), Message(small, "OK"));
         ::chmod(tree.path("locked").c_str(), 0755);
     }
