@@ -28,10 +28,14 @@ void RunDeletePass(
             } else if (remover->deleteFile(AsListed(entry))) {
                 sink.setStatus(lang::Text(host, lang::text::Delete) + entry.path
                     + lang::Text(host, lang::text::Success));
+                sink.tried(entry, true);
             } else if (!DeleteToRecycleBin(*remover, entry)) {
                 sink.setStatus(lang::Text(host, lang::text::Delete) + entry.path
                     + lang::Text(host, lang::text::Failure));
                 sink.keep(entry);
+                sink.tried(entry, false);
+            } else {
+                sink.tried(entry, true);
             }
         } catch (...) {
             // One entry's failure never ends the pass.

@@ -15,6 +15,7 @@ struct ListedEntry
     std::string path;
     host::FoundIn foundIn; // where the search found it
     bool ticked = false;
+    host::FoundSize size; // as the search read it
 };
 
 // What a delete pass reports to: the front end implements it.
@@ -26,6 +27,8 @@ public:
     virtual void setStatus(std::string_view text) = 0;
     // An entry that stays listed; entries arrive in their list order.
     virtual void keep(const ListedEntry& entry) = 0;
+    // An entry the pass tried to delete, and whether it is gone (directly or into the trash).
+    virtual void tried(const ListedEntry& /*entry*/, bool /*removed*/) { }
     // Lets pending window events run; nested commands may run from here.
     virtual void processEvents() = 0;
 };

@@ -89,7 +89,7 @@ public:
     void setStatus(std::string_view) override { }
     void clear() override { }
     void processEvents() override { }
-    void append(std::string_view path, const host::FoundIn&) override
+    void append(std::string_view path, const host::FoundIn&, const host::FoundSize&) override
     {
         if (unique_ && !seen_.emplace(path).second)
             return;

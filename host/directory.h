@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,16 @@ struct FoundIn
     std::uint32_t rootLength = 0;
 
     friend bool operator==(const FoundIn&, const FoundIn&) = default;
+};
+
+// A listed file's size as the search read it, when it was asked to.
+struct FoundSize
+{
+    std::uint64_t bytes = 0;
+    bool known = false; // false when sizes were not asked for or the file could not be examined
+    bool repeat = false; // an earlier pattern of the same directory scan listed this file already
+
+    friend bool operator==(const FoundSize&, const FoundSize&) = default;
 };
 
 // The entries of one directory, without "." and "..", names kept as exact bytes.
@@ -87,6 +98,9 @@ public:
     virtual bool read(DirectoryListing& listing) = 0;
     // The identity of the current directory.
     virtual DirectoryId currentDirectory() const = 0;
+    // The size of the entry `name` of the current directory, read without following a
+    // link; empty when it cannot be read.
+    virtual std::optional<std::uint64_t> fileSize(std::string_view name) = 0;
 };
 
 } // namespace host

@@ -32,6 +32,15 @@ inline constexpr int ClearSystem = 10;
 inline constexpr int Success = 11;
 inline constexpr int Failure = 12;
 inline constexpr int PageAddress = 13;
+// The result list's tick commands.
+inline constexpr int TickAll = 14;
+inline constexpr int TickNone = 15;
+inline constexpr int InvertTicks = 16;
+// The status bar's summary; %1, %2, %3 stand for counts, sizes and seconds.
+inline constexpr int SearchingSummary = 17;
+inline constexpr int SearchedSummary = 18;
+inline constexpr int DeletingSummary = 19;
+inline constexpr int DeletedSummary = 20;
 // What a screen reader calls each control (30 to 37) and what each command does (38 to 43).
 inline constexpr int DriveListName = 30;
 inline constexpr int MaskFieldName = 31;

@@ -13,11 +13,13 @@ class SearchSink
 {
 public:
     virtual ~SearchSink() = default;
+    // True when appended files should carry their sizes (one stat call each).
+    virtual bool wantsSizes() const { return false; }
     // The status line's new text.
     virtual void setStatus(std::string_view text) = 0;
     // Appends one found file, as its full path, to the result list; `foundIn` tells
     // which directory held it, so that deleting it later reaches that one only.
-    virtual void append(std::string_view path, const host::FoundIn& foundIn) = 0;
+    virtual void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) = 0;
     // Empties the result list.
     virtual void clear() = 0;
     // Lets pending window events run; nested commands may run from here.

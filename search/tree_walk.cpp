@@ -50,6 +50,11 @@ void TreeWalk::scan()
         if (host::IsRequested(listing_.attributes(i), kScanAttributes))
             folded_[i].assign(listing_.name(i));
     }
+    const bool wantsSizes = sink_.wantsSizes();
+    if (wantsSizes) {
+        sizes_.assign(listing_.size(), host::FoundSize{});
+        listed_.assign(listing_.size(), false);
+    }
 
     for (const auto& pattern : patterns_) {
         host::AppendComponent(path_, pattern.text());
@@ -62,12 +67,26 @@ void TreeWalk::scan()
             sink_.processEvents();
             host::AppendComponent(path_, listing_.name(i));
             sink_.setStatus(path_);
-            sink_.append(path_, foundIn_);
+            sink_.append(path_, foundIn_, wantsSizes ? sizeOf(i) : host::FoundSize{});
             path_.resize(directoryLength);
             if (StopRequested)
                 break;
         }
     }
+}
+
+// The size of entry i of listing_, read once per scan however many patterns list it.
+host::FoundSize TreeWalk::sizeOf(std::size_t i)
+{
+    if (listed_[i]) {
+        host::FoundSize again = sizes_[i];
+        again.repeat = true;
+        return again;
+    }
+    listed_[i] = true;
+    if (const auto bytes = tree_->fileSize(listing_.name(i)))
+        sizes_[i] = {*bytes, true, false};
+    return sizes_[i];
 }
 
 // Reads and scans the directory the tree now stands in, and queues its subdirectories.

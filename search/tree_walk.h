@@ -39,6 +39,7 @@ private:
     void enterCurrent();
     void scan();
     void afterChild();
+    host::FoundSize sizeOf(std::size_t i);
     void refreshPatterns();
     std::string_view subdirName(std::size_t i) const;
 
@@ -55,6 +56,8 @@ private:
     host::FoundIn foundIn_; // the directory being scanned
     host::DirectoryListing listing_;
     std::vector<host::FoldedName> folded_;
+    std::vector<host::FoundSize> sizes_; // per entry of listing_, when the sink wants sizes
+    std::vector<bool> listed_; // per entry of listing_: listed by this scan already
     std::vector<std::string> patternTexts_;
     std::vector<host::WildcardPattern> patterns_;
     bool patternsKnown_ = false;

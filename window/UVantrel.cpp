@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -31,7 +33,9 @@
 #include "window/directory_list.h"
 #include "window/drive_directories.h"
 #include "window/event_pump.h"
+#include "window/list_summary.h"
 #include "window/result_list_model.h"
+#include "window/result_list_view.h"
 #include "window/window_delete_pass.h"
 #include "window/window_search.h"
 
@@ -190,11 +194,8 @@ void TFVantrel::buildMiddleBand()
     results_ = new ResultListModel(this);
     results_->append({}, {}); // the design's one empty entry
     results_->flush();
-    suiCheckListBox1 = new QListView(Splitter1);
+    suiCheckListBox1 = new ResultListView(Splitter1);
     suiCheckListBox1->setObjectName(QStringLiteral("suiCheckListBox1"));
-    suiCheckListBox1->setUniformItemSizes(true);
-    suiCheckListBox1->setLayoutMode(QListView::Batched);
-    suiCheckListBox1->setBatchSize(1000);
     suiCheckListBox1->setModel(results_);
     QFont listFont(QStringLiteral("宋体"));
     listFont.setPixelSize(12);
@@ -229,6 +230,9 @@ void TFVantrel::buildBottom()
     StatusBar1->setSizeGripEnabled(false);
     StatusBar1->setFont(DesignFont());
     setStatusBar(StatusBar1);
+    ListSummary = new QLabel(StatusBar1);
+    ListSummary->setObjectName(QStringLiteral("ListSummary"));
+    StatusBar1->addPermanentWidget(ListSummary);
 }
 
 void TFVantrel::buildHidden()
@@ -262,6 +266,16 @@ void TFVantrel::buildHidden()
     N2->setObjectName(QStringLiteral("N2"));
     N3 = PopupMenu1->addAction(QStringLiteral("日本語"));
     N3->setObjectName(QStringLiteral("N3"));
+    auto tickAction = [this](const char* name, const QString& caption) {
+        auto* action = new QAction(caption, PopupMenu1);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    TickAll1 = tickAction("TickAll1", QStringLiteral("全选"));
+    TickNone1 = tickAction("TickNone1", QStringLiteral("全不选"));
+    InvertTicks1 = tickAction("InvertTicks1", QStringLiteral("反选"));
+    TickSeparator1 = new QAction(PopupMenu1);
+    TickSeparator1->setSeparator(true);
 }
 
 template <typename Handler>
@@ -286,6 +300,16 @@ void TFVantrel::wireHandlers()
     connect(English1, &QAction::triggered, this, [this] { Guarded([this] { English1Click(); }); });
     connect(N2, &QAction::triggered, this, [this] { Guarded([this] { N2Click(); }); });
     connect(N3, &QAction::triggered, this, [this] { Guarded([this] { N3Click(); }); });
+    auto* list = static_cast<ResultListView*>(suiCheckListBox1);
+    connect(TickAll1, &QAction::triggered, list, &ResultListView::tickAll);
+    connect(TickNone1, &QAction::triggered, list, &ResultListView::tickNone);
+    connect(InvertTicks1, &QAction::triggered, list, &ResultListView::invertTicks);
+    connect(eFileType, &QLineEdit::returnPressed, this, [this] { Guarded([this] { suiButton2Click(); }); });
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (searching())
+            suiButton3Click();
+    });
     connect(suiPageControl1, &QTabWidget::currentChanged, this, [this](int index) {
         suiTabSheet1->setEnabled(index == 0);
         suiTabSheet2->setEnabled(index == 1);
@@ -370,6 +394,9 @@ void TFVantrel::ApplyLanguage()
     suiButton6->setText(text(10));
     suiPageControl1->setTabText(1, text(4));
     suiPageControl1->setTabText(0, text(3));
+    TickAll1->setText(text(lang::text::TickAll));
+    TickNone1->setText(text(lang::text::TickNone));
+    InvertTicks1->setText(text(lang::text::InvertTicks));
     nameControls();
 }
 
@@ -417,13 +444,20 @@ void TFVantrel::DriveComboBox1Change()
     DirectoryListBox1->openDirectory(driveDirectories_->currentDirectory(DriveComboBox1->currentIndex()));
 }
 
+void TFVantrel::runSearch(const std::function<void(WindowSearch&)>& walk)
+{
+    ++searching_;
+    const PassGuard done([this] { --searching_; });
+    WindowSearch run(*this);
+    walk(run);
+}
+
 void TFVantrel::suiButton2Click()
 {
     if (deleting_)
         return;
     const std::string directory = DirectoryListBox1->directory();
-    WindowSearch run(*this);
-    search::SearchDirectory(host_, directory, run, run);
+    runSearch([&](WindowSearch& run) { search::SearchDirectory(host_, directory, run, run); });
 }
 
 void TFVantrel::suiButton4Click()
@@ -433,8 +467,7 @@ void TFVantrel::suiButton4Click()
     std::vector<std::string> roots;
     for (int row = 0; row < DriveComboBox1->count(); ++row)
         roots.push_back(driveRoot(row));
-    WindowSearch run(*this);
-    search::SearchAllDrives(host_, roots, run, run);
+    runSearch([&](WindowSearch& run) { search::SearchAllDrives(host_, roots, run, run); });
 }
 
 void TFVantrel::suiButton3Click()
@@ -466,12 +499,19 @@ void TFVantrel::runDeletePass(bool tickedOnly)
     results_->flush();
     std::vector<cleanup::ListedEntry> entries;
     entries.reserve(results_->size());
-    for (const auto& entry : results_->snapshot())
-        entries.push_back({entry.path, entry.foundIn, entry.ticked});
+    std::uint64_t toDelete = 0;
+    for (const auto& entry : results_->snapshot()) {
+        entries.push_back({entry.path, entry.foundIn, entry.ticked, entry.size});
+        toDelete += !tickedOnly || entry.ticked ? 1 : 0;
+    }
 
     {
         WindowDeletePass pass(
-            *keepList_, [this](std::string_view text) { StatusBar1->showMessage(FromBytes(text)); });
+            *keepList_, toDelete, [this](std::string_view text) { StatusBar1->showMessage(FromBytes(text)); },
+            [this](const WindowDeletePass::Progress& p) {
+                ListSummary->setText(p.ended ? DeletedSummary(host_, p.removed, p.tried - p.removed, p.freed)
+                                             : DeletingSummary(host_, p.tried, p.toDelete));
+            });
         cleanup::RunDeletePass(host_, entries, tickedOnly, pass);
     }
 
@@ -539,6 +579,13 @@ void TFVantrel::ApplicationEvents1Exception(const QString& message)
 
 void TFVantrel::contextMenuEvent(QContextMenuEvent* event)
 {
+    // The tick items belong to the result list; elsewhere only the languages show.
+    const QWidget* under = childAt(event->pos());
+    const bool onList = under && (under == suiCheckListBox1 || suiCheckListBox1->isAncestorOf(under));
+    for (QAction* action : {TickAll1, TickNone1, InvertTicks1, TickSeparator1})
+        PopupMenu1->removeAction(action);
+    if (onList)
+        PopupMenu1->insertActions(N1, {TickAll1, TickNone1, InvertTicks1, TickSeparator1});
     PopupMenu1->popup(event->globalPos());
     event->accept();
 }

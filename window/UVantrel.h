@@ -4,12 +4,14 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
 class QAction;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QListView;
 class QListWidget;
@@ -26,6 +28,7 @@ class DriveDirectories;
 class EventPump;
 class ProductPage;
 class ResultListModel;
+class WindowSearch;
 
 namespace host {
 class Host;
@@ -64,6 +67,8 @@ public:
     QFrame* suiImagePanel2 = nullptr;
     ProductPage* WebBrowser2 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    // The status bar's right-hand part: what the list holds, or how a delete pass goes.
+    QLabel* ListSummary = nullptr;
     QListView* suiCheckListBox2 = nullptr;
     QTimer* Timer1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -71,6 +76,11 @@ public:
     QAction* English1 = nullptr;
     QAction* N2 = nullptr;
     QAction* N3 = nullptr;
+    // Shown above the language items when the menu opens on the result list.
+    QAction* TickAll1 = nullptr;
+    QAction* TickNone1 = nullptr;
+    QAction* InvertTicks1 = nullptr;
+    QAction* TickSeparator1 = nullptr;
 
     ResultListModel* results() const { return results_; }
     ResultListModel* keepList() const { return keepList_; }
@@ -80,6 +90,9 @@ public:
     std::string driveRoot(int row) const;
     // True while a delete pass runs.
     bool deleting() const { return deleting_; }
+    // True while a search runs (nested ones included).
+    bool searching() const { return searching_ > 0; }
+    host::Host& host() const { return host_; }
 
     // Handlers.
     void FormCreate();
@@ -115,6 +128,7 @@ private:
     void adoptInterfaceFont();
     void runDeletePass(bool tickedOnly);
     void setListCommandsEnabled(bool enabled);
+    void runSearch(const std::function<void(WindowSearch&)>& walk);
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);
 
@@ -124,4 +138,5 @@ private:
     std::unique_ptr<DriveDirectories> driveDirectories_;
     QString frameCaption_;
     bool deleting_ = false;
+    int searching_ = 0;
 };

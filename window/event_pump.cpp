@@ -6,13 +6,17 @@ EventPump::EventPump(std::function<void()> beforeEvents)
     : beforeEvents_(std::move(beforeEvents))
 {
     sinceLast_.start();
+    sinceRefresh_.start();
 }
 
 void EventPump::pump()
 {
     if (sinceLast_.elapsed() < intervalMs_)
         return;
-    beforeEvents_();
+    if (sinceRefresh_.elapsed() >= kRefreshEvery * intervalMs_) {
+        beforeEvents_();
+        sinceRefresh_.restart();
+    }
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     sinceLast_.restart();
 }

@@ -1,6 +1,7 @@
 // Lets pending window events run from inside a long loop, at most every few
 // milliseconds: skipping a point costs a clock read, so a walk over a million files
-// is not bound by repainting while Stop and every other command still answer.
+// is not bound by repainting while Stop and every other command still answer. The
+// window is brought up to date (and so repainted) less often than events run.
 #pragma once
 
 #include <QElapsedTimer>
@@ -22,6 +23,8 @@ public:
 
 private:
     static inline qint64 intervalMs_ = 8;
+    static constexpr qint64 kRefreshEvery = 5; // intervals between updates of the window
     std::function<void()> beforeEvents_;
     QElapsedTimer sinceLast_;
+    QElapsedTimer sinceRefresh_;
 };

@@ -26,6 +26,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     }
     case Qt::CheckStateRole:
         return isTicked(row) ? Qt::Checked : Qt::Unchecked;
+    case SizeRole:
+        return entries_[row].sizeKnown ? QVariant(static_cast<qulonglong>(entries_[row].bytes)) : QVariant();
     default:
         return {};
     }
@@ -47,8 +49,13 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
 }
 
-void ResultListModel::store(std::string_view path, const host::FoundIn& foundIn, bool ticked)
+void ResultListModel::store(
+    std::string_view path, const host::FoundIn& foundIn, bool ticked, const host::FoundSize& size)
 {
+    if (!size.repeat) {
+        ++fileCount_;
+        totalBytes_ += size.bytes;
+    }
     if (directories_.empty() || !(directories_.back() == foundIn))
         directories_.push_back(foundIn);
     if (blocks_.empty() || blockSize_ - blockUsed_ < path.size()) {
@@ -57,9 +64,10 @@ void ResultListModel::store(std::string_view path, const host::FoundIn& foundIn,
         blockUsed_ = 0;
     }
     std::copy(path.begin(), path.end(), blocks_.back().get() + blockUsed_);
-    entries_.push_back({static_cast<std::uint32_t>(blocks_.size() - 1),
-        static_cast<std::uint32_t>(blockUsed_), static_cast<std::uint32_t>(path.size()),
-        static_cast<std::uint32_t>(directories_.size() - 1), ticked ? 1u : 0u});
+    entries_.push_back(
+        {static_cast<std::uint32_t>(blocks_.size() - 1), static_cast<std::uint32_t>(blockUsed_),
+            static_cast<std::uint32_t>(path.size()), static_cast<std::uint32_t>(directories_.size() - 1),
+            ticked ? 1u : 0u, size.known ? 1u : 0u, size.repeat ? 1u : 0u, size.bytes});
     blockUsed_ += path.size();
 }
 
@@ -74,11 +82,13 @@ void ResultListModel::release()
     directories_.clear();
     directories_.shrink_to_fit();
     shownRows_ = 0;
+    fileCount_ = 0;
+    totalBytes_ = 0;
 }
 
-void ResultListModel::append(std::string_view path, const host::FoundIn& foundIn)
+void ResultListModel::append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size)
 {
-    store(path, foundIn, false);
+    store(path, foundIn, false, size);
 }
 
 void ResultListModel::flush()
@@ -102,7 +112,7 @@ void ResultListModel::reset(const std::vector<Entry>& entries)
     beginResetModel();
     release();
     for (const auto& entry : entries)
-        store(entry.path, entry.foundIn, entry.ticked);
+        store(entry.path, entry.foundIn, entry.ticked, entry.size);
     shownRows_ = entries_.size();
     endResetModel();
 }
@@ -116,11 +126,37 @@ void ResultListModel::setTicked(std::size_t row, bool ticked)
     }
 }
 
+void ResultListModel::setAllTicked(bool ticked)
+{
+    for (auto& entry : entries_)
+        entry.ticked = ticked ? 1 : 0;
+    ticksChanged();
+}
+
+void ResultListModel::invertTicks(const std::vector<std::size_t>& rows)
+{
+    if (rows.empty()) {
+        for (auto& entry : entries_)
+            entry.ticked ^= 1u;
+    } else {
+        for (const std::size_t row : rows)
+            entries_[row].ticked ^= 1u;
+    }
+    ticksChanged();
+}
+
+// One signal for a change that may touch every row.
+void ResultListModel::ticksChanged()
+{
+    if (shownRows_ > 0)
+        emit dataChanged(index(0), index(static_cast<int>(shownRows_ - 1)), {Qt::CheckStateRole});
+}
+
 std::vector<ResultListModel::Entry> ResultListModel::snapshot() const
 {
     std::vector<Entry> out;
     out.reserve(entries_.size());
     for (std::size_t row = 0; row < entries_.size(); ++row)
-        out.push_back({std::string(path(row)), foundIn(row), isTicked(row)});
+        out.push_back({std::string(path(row)), foundIn(row), isTicked(row), size(row)});
     return out;
 }

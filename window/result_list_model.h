@@ -1,5 +1,5 @@
-// The result list: found paths as exact bytes with a tick each, in one compact
-// store, shown through a QListView. Rows arrive in batches.
+// The result list: found paths as exact bytes with a tick and a size each, in one
+// compact store, shown through a QListView. Rows arrive in batches.
 #pragma once
 
 #include <QAbstractListModel>
@@ -22,7 +22,10 @@ public:
         std::string path;
         host::FoundIn foundIn;
         bool ticked = false;
+        host::FoundSize size;
     };
+    // The row's file size in bytes (qulonglong), or nothing when it is not known.
+    static constexpr int SizeRole = Qt::UserRole + 1;
 
     explicit ResultListModel(QObject* parent = nullptr);
 
@@ -32,7 +35,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
     // Queues a path found in `foundIn`; it becomes a row at the next flush().
-    void append(std::string_view path, const host::FoundIn& foundIn);
+    void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size = {});
     // Inserts the queued paths as rows, in one batch.
     void flush();
     // Removes every row, queued ones too.
@@ -49,11 +52,23 @@ public:
     const host::FoundIn& foundIn(std::size_t row) const { return directories_[entries_[row].directory]; }
     bool isTicked(std::size_t row) const { return entries_[row].ticked != 0; }
     void setTicked(std::size_t row, bool ticked);
+    // Ticks every entry, or none.
+    void setAllTicked(bool ticked);
+    // Flips the tick of each of `rows`; every entry when `rows` is empty.
+    void invertTicks(const std::vector<std::size_t>& rows = {});
+    host::FoundSize size(std::size_t row) const
+    {
+        const Stored& e = entries_[row];
+        return {e.bytes, e.sizeKnown != 0, e.repeat != 0};
+    }
+    // Files listed (a file listed twice counts once) and their total known size.
+    std::uint64_t fileCount() const { return fileCount_; }
+    std::uint64_t totalBytes() const { return totalBytes_; }
     // Every entry, as the list holds it now.
     std::vector<Entry> snapshot() const;
 
 private:
-    // 16 bytes per entry; the path bytes live in fixed blocks, so growing the list
+    // 24 bytes per entry; the path bytes live in fixed blocks, so growing the list
     // never doubles a buffer and never moves what is stored. Files arrive directory
     // by directory, so each names its directory by an index into directories_.
     struct Stored
@@ -61,12 +76,16 @@ private:
         std::uint32_t block;
         std::uint32_t offset;
         std::uint32_t length;
-        std::uint32_t directory : 31;
+        std::uint32_t directory : 29;
         std::uint32_t ticked : 1;
+        std::uint32_t sizeKnown : 1;
+        std::uint32_t repeat : 1;
+        std::uint64_t bytes;
     };
     static constexpr std::size_t kBlockSize = 1 << 20;
 
-    void store(std::string_view path, const host::FoundIn& foundIn, bool ticked);
+    void store(std::string_view path, const host::FoundIn& foundIn, bool ticked, const host::FoundSize& size);
+    void ticksChanged();
     void release();
 
     std::vector<std::unique_ptr<char[]>> blocks_;
@@ -75,4 +94,6 @@ private:
     std::deque<Stored> entries_;
     std::vector<host::FoundIn> directories_;
     std::size_t shownRows_ = 0;
+    std::uint64_t fileCount_ = 0;
+    std::uint64_t totalBytes_ = 0;
 };

@@ -2,23 +2,27 @@
 
 #include "window/result_list_model.h"
 
-WindowDeletePass::WindowDeletePass(
-    ResultListModel& keepList, std::function<void(std::string_view)> showStatus)
+WindowDeletePass::WindowDeletePass(ResultListModel& keepList, std::uint64_t toDelete,
+    std::function<void(std::string_view)> showStatus, std::function<void(const Progress&)> showSummary)
     : keepList_(keepList)
     , showStatus_(std::move(showStatus))
+    , showSummary_(std::move(showSummary))
     , pump_([this] { showProgress(); })
 {
+    progress_.toDelete = toDelete;
 }
 
-// The keep list and the status line show where the pass stands when it returns.
+// The keep list, the status line and the summary show where the pass stands when it returns.
 WindowDeletePass::~WindowDeletePass()
 {
+    progress_.ended = true;
     showProgress();
 }
 
 void WindowDeletePass::showProgress()
 {
     keepList_.flush();
+    showSummary_(progress_);
     if (statusChanged_) {
         showStatus_(status_);
         statusChanged_ = false;
@@ -33,7 +37,16 @@ void WindowDeletePass::setStatus(std::string_view text)
 
 void WindowDeletePass::keep(const cleanup::ListedEntry& entry)
 {
-    keepList_.append(entry.path, entry.foundIn);
+    keepList_.append(entry.path, entry.foundIn, entry.size);
+}
+
+void WindowDeletePass::tried(const cleanup::ListedEntry& entry, bool removed)
+{
+    ++progress_.tried;
+    if (removed) {
+        ++progress_.removed;
+        progress_.freed += entry.size.bytes;
+    }
 }
 
 void WindowDeletePass::processEvents()

@@ -1,7 +1,9 @@
 // A delete pass run from the window: survivors go to the keep list, messages to
-// the status line, and events keep running between entries.
+// the status line, counts to the summary beside it, and events keep running between
+// entries.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -13,13 +15,25 @@ class ResultListModel;
 class WindowDeletePass final : public cleanup::DeletePassSink
 {
 public:
-    WindowDeletePass(ResultListModel& keepList, std::function<void(std::string_view)> showStatus);
+    // `showSummary` is handed what has been tried so far of `toDelete` entries, and at
+    // the end what was removed, what resisted and the bytes freed.
+    struct Progress
+    {
+        std::uint64_t tried = 0;
+        std::uint64_t toDelete = 0;
+        std::uint64_t removed = 0;
+        std::uint64_t freed = 0;
+        bool ended = false;
+    };
+    WindowDeletePass(ResultListModel& keepList, std::uint64_t toDelete,
+        std::function<void(std::string_view)> showStatus, std::function<void(const Progress&)> showSummary);
     ~WindowDeletePass() override;
     WindowDeletePass(const WindowDeletePass&) = delete;
     WindowDeletePass& operator=(const WindowDeletePass&) = delete;
 
     void setStatus(std::string_view text) override;
     void keep(const cleanup::ListedEntry& entry) override;
+    void tried(const cleanup::ListedEntry& entry, bool removed) override;
     void processEvents() override;
 
 private:
@@ -27,6 +41,8 @@ private:
 
     ResultListModel& keepList_;
     std::function<void(std::string_view)> showStatus_;
+    std::function<void(const Progress&)> showSummary_;
+    Progress progress_;
     std::string status_;
     bool statusChanged_ = false;
     EventPump pump_;

@@ -1,6 +1,9 @@
 // A search run from the window: reads the mask field and the ticked junk types,
-// appends to the result list and keeps the status line and events going.
+// appends to the result list with each file's size, and keeps the status line, the
+// summary beside it and events going.
 #pragma once
+
+#include <QElapsedTimer>
 
 #include <string>
 
@@ -18,7 +21,8 @@ public:
     WindowSearch& operator=(const WindowSearch&) = delete;
 
     void setStatus(std::string_view text) override;
-    void append(std::string_view path, const host::FoundIn& foundIn) override;
+    bool wantsSizes() const override { return true; }
+    void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) override;
     void clear() override;
     void processEvents() override;
     std::vector<std::string> activePatterns() override;
@@ -29,5 +33,6 @@ private:
     TFVantrel& window_;
     std::string status_;
     bool statusChanged_ = false;
+    QElapsedTimer started_;
     EventPump pump_;
 };

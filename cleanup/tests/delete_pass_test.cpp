@@ -76,7 +76,7 @@ protected:
         listed = found.paths;
         std::vector<cleanup::ListedEntry> entries;
         for (std::size_t i = 0; i < found.paths.size(); ++i)
-            entries.push_back({found.paths[i], found.found[i], false});
+            entries.push_back({found.paths[i], found.found[i], false, {}});
         betweenSearchAndDelete();
         RecordingPass pass;
         cleanup::RunDeletePass(host, entries, false, pass);

@@ -236,6 +236,20 @@ DirectoryId PosixDirectoryTree::currentDirectory() const
     return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(levels_.back().inode)};
 }
 
+std::optional<std::uint64_t> PosixDirectoryTree::fileSize(std::string_view name)
+{
+    if (levels_.empty())
+        return std::nullopt;
+    const int fd = levelDescriptor(levels_.size() - 1);
+    nameBuffer_.assign(name);
+    struct stat st
+    {
+    };
+    if (fd < 0 || ::fstatat(fd, nameBuffer_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
 bool PosixDirectoryTree::read(DirectoryListing& listing)
 {
     listing.clear();

@@ -40,6 +40,7 @@ public:
     // The id of the mount the root lies on, as the mount table numbers mounts; 0 when
     // neither statx nor the mount table tells.
     std::uint64_t rootMountId() const { return rootMount_; }
+    std::optional<std::uint64_t> fileSize(std::string_view name) override;
 
     // Most descriptors a walk keeps open at once; deeper trees reopen ancestors on demand.
     static constexpr std::size_t kMaxOpenLevels = 128;
@@ -70,6 +71,7 @@ private:
     bool byMountId_ = false; // statx told the root's mount id, so every level's is compared
     MountPointsBelow mountTable_; // used when statx tells no mount id
     std::vector<char> buffer_;
+    std::string nameBuffer_; // a name with its terminating NUL, for the *at calls
 };
 
 } // namespace host::linux_host

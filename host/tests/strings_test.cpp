@@ -9,7 +9,7 @@ TEST(StringTable, LinuxHostLoadsStringsFromIt)
 {
     host::linux_host::LinuxHost host;
     EXPECT_EQ(host.loadString(20009), "Del All ");
-    EXPECT_EQ(host.loadString(20014), "");
+    EXPECT_EQ(host.loadString(20021), "");
 }
 
 } // namespace

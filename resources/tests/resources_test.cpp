@@ -43,13 +43,14 @@ TEST(StringTable, HoldsTheTextsOfEachTable)
         EXPECT_EQ(resources::FindString(c.id), c.text) << c.id;
 }
 
-TEST(StringTable, EveryTableHasThirteenTextsAndNothingAround)
+TEST(StringTable, EveryTableHasItsTextsAndNothingAround)
 {
+    // 1 to 13: the window's first texts; 14 to 20: the tick commands and the summary.
     for (const int base : {10000, 20000, 30000, 40000}) {
-        for (int offset = 1; offset <= 13; ++offset)
+        for (int offset = 1; offset <= 20; ++offset)
             EXPECT_FALSE(resources::FindString(base + offset).empty()) << base + offset;
         EXPECT_TRUE(resources::FindString(base).empty()) << base;
-        EXPECT_TRUE(resources::FindString(base + 14).empty()) << base + 14;
+        EXPECT_TRUE(resources::FindString(base + 21).empty()) << base + 21;
     }
     for (const int id : {0, -1, 1, 9999, 50001, 2147483647, -2147483647 - 1})
         EXPECT_TRUE(resources::FindString(id).empty()) << id;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "host/host.h"
 #include "search/junk_search.h"
@@ -145,6 +146,31 @@ TEST_F(JunkSearch, SymbolicLinksAreListedAsFilesAndNeverFollowed)
     Paths sorted = found;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (Paths{tree.path("inside/dangling.tmp"), tree.path("inside/link.tmp")}));
+}
+
+TEST_F(JunkSearch, SizesComeOnlyWhenAskedAndEachFileCountsOnce)
+{
+    tree.file("a.tmp", std::string(1000, 'a'));
+    tree.file("sub/b.tmp", "bb");
+    tree.symlink("/nonexistent/target/of/some/length", "c.tmp");
+    const std::string link = "/nonexistent/target/of/some/length";
+
+    walk(tree.root(), {"*.tmp"});
+    for (const auto& size : sink.sizes)
+        EXPECT_EQ(size, host::FoundSize{});
+
+    sink.sized = true;
+    sink.clear();
+    const Paths found = walk(tree.root(), {"*.tmp", "a.*"});
+
+    std::map<std::string, std::vector<host::FoundSize>> byPath;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        byPath[found[i]].push_back(sink.sizes[i]);
+    using Sizes = std::vector<host::FoundSize>;
+    EXPECT_EQ(byPath[tree.path("a.tmp")], (Sizes{{1000, true, false}, {1000, true, true}}));
+    EXPECT_EQ(byPath[tree.path("sub/b.tmp")], (Sizes{{2, true, false}}));
+    // A link counts as itself, never as what it points to.
+    EXPECT_EQ(byPath[tree.path("c.tmp")], (Sizes{{link.size(), true, false}}));
 }
 
 TEST_F(JunkSearch, EmptyAndMalformedPatternsListNothingButStillReportTheirStatus)

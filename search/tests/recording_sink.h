@@ -18,16 +18,19 @@ public:
         status = text;
         trace.push_back("status " + std::string(text));
     }
-    void append(std::string_view path, const host::FoundIn& foundIn) override
+    bool wantsSizes() const override { return sized; }
+    void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) override
     {
         paths.emplace_back(path);
         found.push_back(foundIn);
+        sizes.push_back(size);
         trace.push_back("append " + std::string(path));
     }
     void clear() override
     {
         paths.clear();
         found.clear();
+        sizes.clear();
         trace.emplace_back("clear");
     }
     void processEvents() override
@@ -41,6 +44,8 @@ public:
     std::string status;
     std::vector<std::string> paths;
     std::vector<host::FoundIn> found; // where each path was found
+    std::vector<host::FoundSize> sizes; // each path's size, when `sized`
+    bool sized = false;
     std::vector<std::string> trace;
     int eventCount = 0;
     std::function<void(int)> onEvents;

@@ -2,6 +2,7 @@
 // temporary trees. Runs as an unprivileged user, so that permissions hold.
 #include <QDir>
 #include <QDirIterator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
 #include "window/event_pump.h"
+#include "window/list_summary.h"
 #include "window/result_list_model.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -48,12 +50,23 @@ bool Exists(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// The size a search would have read for `path`.
+host::FoundSize SizeOnDisk(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) != 0)
+        return {};
+    return {static_cast<std::uint64_t>(st.st_size), true, false};
+}
+
 // Fills the result list as a search would, with the given rows ticked.
 void List(TFVantrel& window, const Paths& paths, const std::vector<int>& ticked = {})
 {
     std::vector<ResultListModel::Entry> entries;
     for (const auto& path : paths)
-        entries.push_back({path, testsupport::FoundInParent(path), false});
+        entries.push_back({path, testsupport::FoundInParent(path), false, SizeOnDisk(path)});
     for (int row : ticked)
         entries[static_cast<std::size_t>(row)].ticked = true;
     window.results()->reset(entries);
@@ -167,6 +180,38 @@ private slots:
         QCOMPARE(window.StatusBar1->currentMessage(), Message(stuck, "Defeated"));
         QCOMPARE(Listed(window), Paths{stuck});
         QVERIFY(!window.results()->isTicked(0));
+        ::chmod(tree.path("locked").c_str(), 0755);
+    }
+
+    // The summary beside the status line tells how far the pass has got, then what
+    // was removed, what resisted and the space freed; the status line keeps its text.
+    void theSummaryCountsTheDeletedTheResistingAndTheSpaceFreed()
+    {
+        TempTree tree;
+        const std::string stuck = tree.file("locked/stuck.tmp", std::string(700, 's'));
+        const std::string big = tree.file("big.tmp", std::string(3000, 'b'));
+        const std::string small = tree.file("small.tmp", std::string(200, 'a'));
+        const std::string unticked = tree.file("kept.tmp", std::string(5000, 'k'));
+        ::chmod(tree.path("locked").c_str(), 0555);
+        TestHost host;
+        TFVantrel window(host);
+        List(window, {stuck, big, unticked, small}, {0, 1, 3});
+        QStringList during;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] { during << window.ListSummary->text(); });
+        probe.start();
+
+        QTest::mouseClick(window.suiButton5, Qt::LeftButton);
+        probe.stop();
+
+        QVERIFY2(::geteuid() != 0, "this case needs an unprivileged user");
+        QVERIFY(!Exists(big) && !Exists(small) && Exists(stuck) && Exists(unticked));
+        QVERIFY(during.contains(QStringLiteral("Deleting 1 of 3")));
+        QVERIFY(during.contains(QStringLiteral("Deleting 2 of 3")));
+        QCOMPARE(window.ListSummary->text(),
+            QStringLiteral("2 removed, 1 resisted, %1 freed").arg(SizeText(3200)));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(small, "OK"));
         ::chmod(tree.path("locked").c_str(), 0755);
     }
 

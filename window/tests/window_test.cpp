@@ -3,12 +3,14 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -16,12 +18,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/stat.h>
+
+#include <functional>
+#include <set>
+
 #include "search/junk_search.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
 #include "window/event_pump.h"
+#include "window/list_summary.h"
 #include "window/result_list_model.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -48,6 +56,32 @@ std::vector<std::string> ScanLines(const std::vector<std::string>& args)
     for (std::size_t end; (end = result.out.find('\0', start)) != std::string::npos; start = end + 1)
         lines.push_back(result.out.substr(start, end - start));
     return lines;
+}
+
+// True when every pixel has the same colour.
+bool Blank(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != image.pixel(0, 0))
+                return false;
+    return true;
+}
+
+std::uint64_t SizeOnDisk(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+}
+
+std::vector<bool> Ticks(const TFVantrel& window)
+{
+    std::vector<bool> out;
+    for (std::size_t row = 0; row < window.results()->size(); ++row)
+        out.push_back(window.results()->isTicked(row));
+    return out;
 }
 
 bool AnyDialogShown()
@@ -202,6 +236,171 @@ private slots:
             QVERIFY(path.find("/sub/") == std::string::npos);
     }
 
+    // Rows are painted as they are found: at every event point once a screenful is
+    // listed, what the window has painted of the list is not blank.
+    void rowsArePaintedWhileTheSearchRuns()
+    {
+        TempTree tree;
+        for (int dir = 0; dir < 10; ++dir)
+            for (int i = 0; i < 100; ++i)
+                tree.file("d" + std::to_string(dir) + "/f" + std::to_string(i) + ".tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QListView* view = window.suiCheckListBox1;
+        const int screenful = view->viewport()->height() / view->sizeHintForRow(0) + 1;
+        bool searchEnded = false;
+        int probes = 0;
+        int blank = 0;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (searchEnded || window.results()->rowCount() <= screenful)
+                return;
+            // What the window has painted so far, not a fresh rendering of the view.
+            const QPoint at = view->viewport()->mapTo(&window, QPoint(0, 0));
+            const QSize size = view->viewport()->size();
+            ++probes;
+            blank += Blank(window.screen()
+                               ->grabWindow(window.winId(), at.x(), at.y(), size.width(), size.height())
+                               .toImage());
+        });
+        probe.start();
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        searchEnded = true;
+
+        // Each file matches "*.tmp" twice: the mask and the ticked row.
+        QCOMPARE(window.results()->size(), 2000u);
+        QVERIFY(probes > 100);
+        QCOMPARE(blank, 0);
+    }
+
+    // The summary beside the status line counts each listed file once with its size on
+    // disk, while searching and when done; every row carries its own file's size.
+    void theSummaryCountsListedFilesOnceWithTheirSizes()
+    {
+        TempTree tree;
+        tree.file("twice.tmp", std::string(1500, 't'));
+        tree.file("sub/once.tmp", std::string(3000, 'o'));
+        tree.symlink("/nonexistent/target", "sub/link.tmp");
+        tree.file("sub/other.log", std::string(9000, 'l'));
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QString during;
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            if (window.results()->rowCount() > 0)
+                during = window.ListSummary->text();
+        });
+        probe.start();
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        probe.stop();
+
+        const auto listed = Listed(window);
+        std::set<std::string> distinct(listed.begin(), listed.end());
+        QCOMPARE(listed.size(), 6u); // each file by the mask "*.tmp" and by the ticked row
+        std::uint64_t bytes = 0;
+        for (const auto& path : distinct)
+            bytes += SizeOnDisk(path);
+        QCOMPARE(window.results()->fileCount(), distinct.size());
+        QCOMPARE(window.results()->totalBytes(), bytes);
+        const QString counted = QStringLiteral("%1 files, %2").arg(distinct.size()).arg(SizeText(bytes));
+        QVERIFY2(window.ListSummary->text().startsWith(counted + QStringLiteral(", in ")),
+            qPrintable(window.ListSummary->text()));
+        QVERIFY2(window.ListSummary->text().endsWith(QStringLiteral(" s")),
+            qPrintable(window.ListSummary->text()));
+        QVERIFY2(during.startsWith(QStringLiteral("Searching… ")), qPrintable(during));
+        QVERIFY(window.StatusBar1->children().contains(window.ListSummary));
+        QVERIFY(!window.StatusBar1->currentMessage().contains(QStringLiteral("files")));
+        for (std::size_t row = 0; row < listed.size(); ++row)
+            QCOMPARE(
+                window.results()->index(static_cast<int>(row)).data(ResultListModel::SizeRole).toULongLong(),
+                SizeOnDisk(listed[row]));
+    }
+
+    // Ctrl+A ticks every row, Ctrl+Shift+A none, Ctrl+I flips them all, Space flips
+    // the selected rows; the menu's tick items do the same.
+    void keysAndMenuItemsTickTheRows()
+    {
+        TempTree tree;
+        for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp"})
+            tree.file(name);
+        TestHost host;
+        TFVantrel window(host);
+        window.eFileType->clear();
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        QCOMPARE(window.results()->size(), 4u);
+        QListView* view = window.suiCheckListBox1;
+        const auto select = [&](std::initializer_list<int> rows) {
+            view->selectionModel()->clear();
+            for (int row : rows)
+                view->selectionModel()->select(window.results()->index(row), QItemSelectionModel::Select);
+        };
+        using Ticked = std::vector<bool>;
+        struct Step
+        {
+            std::function<void()> act;
+            Ticked after;
+        };
+        const std::vector<Step> steps = {
+            {[&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }, {true, true, true, true}},
+            {[&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); },
+                {false, false, false, false}},
+            {[&] {
+                 select({1, 3});
+                 QTest::keyClick(view, Qt::Key_Space);
+             },
+                {false, true, false, true}},
+            {[&] { QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier); }, {true, false, true, false}},
+            {[&] { window.TickNone1->trigger(); }, {false, false, false, false}},
+            {[&] { window.TickAll1->trigger(); }, {true, true, true, true}},
+            {[&] {
+                 select({0});
+                 QTest::keyClick(view, Qt::Key_Space);
+             },
+                {false, true, true, true}},
+            {[&] { window.InvertTicks1->trigger(); }, {true, false, false, false}},
+        };
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            steps[i].act();
+            QVERIFY2(Ticks(window) == steps[i].after, qPrintable(QStringLiteral("step %1").arg(i)));
+        }
+        QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void enterInTheMaskFieldSearchesAndEscapeStops()
+    {
+        TempTree tree;
+        for (int i = 0; i < 20; ++i)
+            tree.file("f" + std::to_string(i) + ".tmp");
+        tree.file("sub/late.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        window.DirectoryListBox1->openDirectory(tree.root());
+
+        QTest::keyClick(window.eFileType, Qt::Key_Return);
+        QCOMPARE(Listed(window), ScanLines({tree.root()}));
+        QVERIFY(!search::StopRequested);
+
+        // Escape while no search runs leaves the next one alone.
+        QTest::keyClick(window.suiCheckListBox1, Qt::Key_Escape);
+        QVERIFY(!search::StopRequested);
+        QTimer::singleShot(0, &window, [&] { QTest::keyClick(window.suiCheckListBox1, Qt::Key_Escape); });
+        QTest::keyClick(window.eFileType, Qt::Key_Enter);
+        QVERIFY(search::StopRequested);
+        QVERIFY(window.results()->size() <= 2);
+    }
+
     void aSearchNestedInASearchRunsToItsEndFirst()
     {
         TempTree tree;
@@ -264,21 +463,38 @@ private slots:
         QVERIFY(search::StopRequested);
     }
 
+    // Anywhere the menu holds the four languages; on the result list the three tick
+    // items come first, above a separator.
     void rightClickAnywhereShowsTheLanguageMenu()
     {
         TestHost host;
         TFVantrel window(host);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QWidget* target = window.suiCheckListBox1->viewport();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        const QList<QAction*> languages = {window.N1, window.English1, window.N2, window.N3};
+        const QList<QAction*> ticks
+            = {window.TickAll1, window.TickNone1, window.InvertTicks1, window.TickSeparator1};
+        struct Case
+        {
+            QWidget* target;
+            QList<QAction*> actions;
+        };
+        const std::vector<Case> cases = {{window.suiCheckListBox1->viewport(), ticks + languages},
+            {window.DirectoryListBox1->viewport(), languages}, {window.suiImagePanel1, languages},
+            {window.suiCheckListBox1->viewport(), ticks + languages}};
+        for (const auto& [target, actions] : cases) {
+            QContextMenuEvent event(
+                QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
 
-        QApplication::sendEvent(target, &event);
+            QApplication::sendEvent(target, &event);
 
-        QVERIFY(window.PopupMenu1->isVisible());
-        QCOMPARE(window.PopupMenu1->actions().size(), 4);
+            QVERIFY(window.PopupMenu1->isVisible());
+            QCOMPARE(window.PopupMenu1->actions(), actions);
+            window.PopupMenu1->hide();
+        }
         QCOMPARE(window.N3->text(), QStringLiteral("日本語"));
-        window.PopupMenu1->hide();
+        QCOMPARE(window.TickAll1->text(), QStringLiteral("Tick all"));
+        QCOMPARE(window.InvertTicks1->text(), QStringLiteral("Invert ticks"));
     }
 
 private:

@@ -1,0 +1,28 @@
+// The result list's view: rows laid out as soon as they arrive, so that a running
+// search shows them at its next event point, and the keys that tick rows.
+#pragma once
+
+#include <QListView>
+
+class ResultListModel;
+
+class ResultListView final : public QListView
+{
+    Q_OBJECT
+public:
+    explicit ResultListView(QWidget* parent = nullptr);
+
+    // Ticks every row, none, or flips every tick (Ctrl+A, Ctrl+Shift+A, Ctrl+I).
+    void tickAll();
+    void tickNone();
+    void invertTicks();
+    // Flips the tick of every selected row (Space).
+    void toggleSelected();
+
+protected:
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    ResultListModel* results() const;
+};

@@ -1,0 +1,43 @@
+#include "window/result_row_delegate.h"
+
+#include <QPainter>
+
+#include "window/list_summary.h"
+#include "window/result_list_model.h"
+
+void ResultRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant size = index.data(ResultListModel::SizeRole);
+    if (!size.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QString text = SizeText(size.toULongLong());
+    constexpr int kMargin = 6;
+    const int width = option.fontMetrics.horizontalAdvance(text) + 2 * kMargin;
+
+    // The path gives up the room the size takes; the selection still spans the row.
+    QStyleOptionViewItem pathOption = option;
+    pathOption.rect.setRight(option.rect.right() - width);
+    QStyledItemDelegate::paint(painter, pathOption, index);
+
+    QStyleOptionViewItem rest = option;
+    initStyleOption(&rest, index);
+    rest.rect.setLeft(pathOption.rect.right() + 1);
+    rest.text.clear();
+    rest.features &= ~(QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay);
+    rest.icon = QIcon();
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : nullptr;
+    if (style)
+        style->drawControl(QStyle::CE_ItemViewItem, &rest, painter, widget);
+
+    painter->save();
+    const bool selected = option.state & QStyle::State_Selected;
+    painter->setPen(
+        option.palette.color(QPalette::Disabled, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setFont(option.font);
+    painter->drawText(rest.rect.adjusted(kMargin, 0, -kMargin, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    painter->restore();
+}

@@ -1,0 +1,15 @@
+// Paints a result-list row as the path with its tick, and the file's size after it,
+// right-aligned and muted.
+#pragma once
+
+#include <QStyledItemDelegate>
+
+class ResultRowDelegate final : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
