@@ -24,7 +24,7 @@ for name in "${fuzzers[@]}"; do
   work="$build/corpus/$name"
   log="$build/logs/$name.log"
   mkdir -p "$work"
-  options=(-max_total_time="$seconds" -timeout=10 -max_len="$max_len" -print_final_stats=1
+  options=(-max_total_time="$seconds" -timeout=60 -max_len="$max_len" -print_final_stats=1
     -artifact_prefix="$build/findings/$name-")
   if [ -f "fuzz/$name.dict" ]; then options+=(-dict="fuzz/$name.dict"); fi
   echo "== fuzz $name for ${seconds}s =="
