@@ -6,7 +6,6 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestInterceptor>
-#include <unistd.h>
 
 // The shipped page is compiled into the program; a static library registers it by hand.
 static void RegisterShippedPage()
@@ -25,6 +24,8 @@ public:
             info.block(true);
     }
 };
+
+#include "host/host.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void ProductPage::prepareEngine()
 
 bool ProductPage::sandboxAvailable()
 {
-    return ::geteuid() != 0;
+    return !host::SystemHost().runningAsAdministrator();
 }
 
 QUrl ProductPage::shippedPage(const QString& address)

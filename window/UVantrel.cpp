@@ -24,6 +24,7 @@
 #include "cleanup/delete_pass.h"
 #include "cleanup/system_batch.h"
 #include "host/host.h"
+#include "host/path.h"
 #include "integration/desktop_shortcut.h"
 #include "integration/product_page.h"
 #include "locale/language.h"
@@ -37,6 +38,7 @@
 #include "window/result_list_model.h"
 #include "window/result_list_view.h"
 #include "window/window_delete_pass.h"
+#include "window/window_patterns.h"
 #include "window/window_search.h"
 
 namespace {
@@ -97,6 +99,7 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     buildBottom();
     column->addWidget(suiImagePanel2);
     buildHidden();
+    patterns_ = std::make_unique<WindowPatterns>(*eFileType, *cbFileTypeList);
     wireHandlers();
     chainTabOrder();
     fillDrives();
@@ -364,7 +367,7 @@ void TFVantrel::FormCreate()
 {
     lang::ChooseStartLanguage(host_);
     ApplyLanguage();
-    std::string suffix = "/";
+    std::string suffix(1, host::kSeparator);
     suffix += lang::Text(host_, 1);
     integration::CreateDesktopShortcut(host_, host_.modulePath(), suffix);
     WebBrowser2->navigate(FromBytes(lang::Text(host_, 13)));
@@ -448,7 +451,13 @@ void TFVantrel::runSearch(const std::function<void(WindowSearch&)>& walk)
 {
     ++searching_;
     const PassGuard done([this] { --searching_; });
-    WindowSearch run(*this);
+    WindowSearch run(*results_,
+        {[this](std::string_view text) { StatusBar1->showMessage(FromBytes(text)); },
+            [this](const ResultListModel& list, std::optional<double> seconds) {
+                ListSummary->setText(seconds
+                        ? SearchedSummary(host_, list.fileCount(), list.totalBytes(), *seconds)
+                        : SearchingSummary(host_, list.fileCount(), list.totalBytes()));
+            }});
     walk(run);
 }
 
@@ -457,7 +466,7 @@ void TFVantrel::suiButton2Click()
     if (deleting_)
         return;
     const std::string directory = DirectoryListBox1->directory();
-    runSearch([&](WindowSearch& run) { search::SearchDirectory(host_, directory, run, run); });
+    runSearch([&](WindowSearch& run) { search::SearchDirectory(host_, directory, *patterns_, run); });
 }
 
 void TFVantrel::suiButton4Click()
@@ -467,7 +476,7 @@ void TFVantrel::suiButton4Click()
     std::vector<std::string> roots;
     for (int row = 0; row < DriveComboBox1->count(); ++row)
         roots.push_back(driveRoot(row));
-    runSearch([&](WindowSearch& run) { search::SearchAllDrives(host_, roots, run, run); });
+    runSearch([&](WindowSearch& run) { search::SearchAllDrives(host_, roots, *patterns_, run); });
 }
 
 void TFVantrel::suiButton3Click()

@@ -25,6 +25,7 @@ class QTabWidget;
 class QTimer;
 class DirectoryList;
 class DriveDirectories;
+class WindowPatterns;
 class EventPump;
 class ProductPage;
 class ResultListModel;
@@ -136,6 +137,7 @@ private:
     ResultListModel* results_ = nullptr;
     ResultListModel* keepList_ = nullptr;
     std::unique_ptr<DriveDirectories> driveDirectories_;
+    std::unique_ptr<WindowPatterns> patterns_; // what the mask field and the type list ask for
     QString frameCaption_;
     bool deleting_ = false;
     int searching_ = 0;

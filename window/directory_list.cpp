@@ -22,26 +22,6 @@ QString Shown(std::string_view bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-// The path and name of each ancestor from the root down to `path` itself.
-std::vector<std::pair<std::string, std::string>> Ancestry(const std::string& path)
-{
-    std::vector<std::pair<std::string, std::string>> chain{{"/", "/"}};
-    std::string built;
-    std::size_t start = 1;
-    while (start < path.size()) {
-        auto slash = path.find('/', start);
-        if (slash == std::string::npos)
-            slash = path.size();
-        if (slash > start) {
-            const std::string name = path.substr(start, slash - start);
-            built += "/" + name;
-            chain.emplace_back(built, name);
-        }
-        start = slash + 1;
-    }
-    return chain;
-}
-
 // Names in the order people read them: by the user's locale, without regard to case,
 // numbers by value; names that compare equal keep their byte order.
 void SortAsRead(std::vector<std::string>& names)
@@ -105,17 +85,16 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 
 void DirectoryList::openDirectory(const std::string& path)
 {
-    directory_ = path.size() > 1 && path.back() == '/' ? path.substr(0, path.size() - 1) : path;
+    directory_ = path.size() > 1 && path.back() == host::kSeparator ? path.substr(0, path.size() - 1) : path;
     clear();
 
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    const auto chain = Ancestry(directory_);
     int level = 0;
     QListWidgetItem* open = nullptr;
-    for (const auto& [full, name] : chain) {
-        auto* item = new QListWidgetItem(openIcon, Shown(name), this);
-        item->setData(kPathRole, QByteArray::fromStdString(full));
+    for (const auto& ancestor : host::Ancestors(directory_)) {
+        auto* item = new QListWidgetItem(openIcon, Shown(ancestor.name), this);
+        item->setData(kPathRole, QByteArray::fromStdString(ancestor.path));
         item->setData(kLevelRole, level);
         open = item;
         ++level;

@@ -3,33 +3,18 @@
 #include "host/host.h"
 #include "host/path.h"
 
-namespace {
-
-bool Holds(const std::string& root, const std::string& path)
-{
-    if (path.rfind(root, 0) != 0)
-        return false;
-    return root.back() == host::kSeparator || path.size() == root.size()
-        || path[root.size()] == host::kSeparator;
-}
-
-} // namespace
-
 void DriveDirectories::setRoots(std::vector<std::string> roots)
 {
-    roots_ = std::move(roots);
+    drives_.clear();
+    for (auto& root : roots)
+        drives_.push_back({std::move(root), {}});
     current_.clear();
 }
 
 int DriveDirectories::driveHolding(const std::string& path) const
 {
-    int best = -1;
-    for (std::size_t row = 0; row < roots_.size(); ++row) {
-        if (!roots_[row].empty() && Holds(roots_[row], path)
-            && (best < 0 || roots_[row].size() >= roots_[static_cast<std::size_t>(best)].size()))
-            best = static_cast<int>(row);
-    }
-    return best;
+    const host::Drive* holder = host::DriveOf(path, drives_);
+    return holder ? static_cast<int>(holder - drives_.data()) : -1;
 }
 
 void DriveDirectories::remember(const std::string& path)
@@ -41,9 +26,9 @@ void DriveDirectories::remember(const std::string& path)
 
 std::string DriveDirectories::currentDirectory(int row) const
 {
-    if (row < 0 || static_cast<std::size_t>(row) >= roots_.size())
+    if (row < 0 || static_cast<std::size_t>(row) >= drives_.size())
         return {};
-    const std::string& root = roots_[static_cast<std::size_t>(row)];
+    const std::string& root = drives_[static_cast<std::size_t>(row)].root;
     const auto kept = current_.find(row);
     if (kept == current_.end())
         return root;

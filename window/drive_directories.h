@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "host/host.h"
+
 namespace host {
 class Host;
 }
@@ -32,6 +34,6 @@ private:
     bool opens(const std::string& path) const;
 
     host::Host& host_;
-    std::vector<std::string> roots_;
+    std::vector<host::Drive> drives_;
     std::map<int, std::string> current_;
 };

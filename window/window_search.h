@@ -5,17 +5,27 @@
 
 #include <QElapsedTimer>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "search/search_sink.h"
 #include "window/event_pump.h"
 
-class TFVantrel;
+class ResultListModel;
 
-class WindowSearch final : public search::SearchSink, public search::PatternSource
+// What the window shows of a search besides the list: the status line's text, and
+// the summary of what was found (with the time taken once the search has ended).
+struct SearchDisplay
+{
+    std::function<void(std::string_view)> showStatus;
+    std::function<void(const ResultListModel&, std::optional<double> seconds)> showSummary;
+};
+
+class WindowSearch final : public search::SearchSink
 {
 public:
-    explicit WindowSearch(TFVantrel& window);
+    WindowSearch(ResultListModel& results, SearchDisplay display);
     ~WindowSearch() override;
     WindowSearch(const WindowSearch&) = delete;
     WindowSearch& operator=(const WindowSearch&) = delete;
@@ -25,12 +35,12 @@ public:
     void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) override;
     void clear() override;
     void processEvents() override;
-    std::vector<std::string> activePatterns() override;
 
 private:
     void showProgress();
 
-    TFVantrel& window_;
+    ResultListModel& results_;
+    SearchDisplay display_;
     std::string status_;
     bool statusChanged_ = false;
     QElapsedTimer started_;

@@ -1,0 +1,32 @@
+// The active patterns as the mask field and the junk-type list give them, worked
+// out again only after either has changed: a walk asks for them in every directory.
+#pragma once
+
+#include <QMetaObject>
+
+#include <string>
+#include <vector>
+
+#include "search/search_sink.h"
+
+class QLineEdit;
+class QListWidget;
+
+class WindowPatterns final : public search::PatternSource
+{
+public:
+    WindowPatterns(QLineEdit& maskField, QListWidget& typeList);
+    ~WindowPatterns() override;
+    WindowPatterns(const WindowPatterns&) = delete;
+    WindowPatterns& operator=(const WindowPatterns&) = delete;
+
+    std::vector<std::string> activePatterns() override;
+
+private:
+    QLineEdit& maskField_;
+    QListWidget& typeList_;
+    std::vector<std::string> patterns_;
+    bool changed_ = true;
+    QMetaObject::Connection maskChanged_;
+    QMetaObject::Connection typesChanged_;
+};
