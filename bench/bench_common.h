@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers shared by the benchmark programs: a monotonic clock, run statistics,
 // option parsing and the tab-separated result lines that run.sh collects.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-deep-remove: "rd /s /q" of one deep chain of folders by the batch
 // runner, against rm -rf of the same chain; the chain is made afresh before every
 // run and only the removal is timed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-delete: Delete All in the real window over many listed files, against
 // a plain loop of unlink calls over the same paths; the files are made afresh before
 // every run and only the pass or the loop is timed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-floor: the least a search must do, as the yardstick for the others:
 // read every directory once with opendir/readdir, skip hidden directories, count files.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-memory: what a listed entry costs the window beyond its path bytes,
 // with a million entries appended the way a search appends them, and how long
 // scrolling that list to its end and back takes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-tree: writes a reproducible tree of ordinary and junk-named files for
 // the search benchmarks, or a deep comb of folders and the same folders side by side,
 // and says how many files a search should see and find.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Turns the collected result lines into the printed table and the JSON record.
 # Input lines: "bench name median min max unit runs", "info name value",
 # "check name ok|FAIL text". Variables: quick (0/1), json (output path), meta (JSON members).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Benchmarks Vantrel on a generated tree: the junk search against a minimal walk and
 # against GNU find and fd, the window's Search and Delete All, the result list's
 # memory and scrolling, and the start-up. Prints a table and writes JSON.

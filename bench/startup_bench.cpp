@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-startup: the program's main block, timed from the process's start
 // until the window is exposed and a zero-timer posted after that has run, i.e. the
 // window can take a click while the page strip still loads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-time: runs a command a few times after warm-up runs and reports the
 // median, fastest and slowest wall time; with --self-report the program measures
 // itself from the moment just before it was started.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real main window for the window benchmarks: offscreen, in a sandboxed home as
 // the window tests use, shown and left to settle before anything is timed.
 #pragma once

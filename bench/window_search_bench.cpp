@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-search: Search in the real window over a tree, timed from the click
 // until the handler has returned with the list filled.
 #include <QPushButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cleanup/delete_pass.h"
 
 #include "locale/language.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deleting listed files: each one directly, else into the trash; what resists both
 // stays listed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writing the system-junk batch beside the program, or in the user's state folder.
 #include "cleanup/system_batch.h"
 

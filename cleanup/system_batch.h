@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system-junk batch: its fixed text, where it is written and how.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-scan: the junk search from the command line, for scripts and benchmarks.
 // It prints exactly what the window lists for the same masks, ticks and directories.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One interface target that carries the warnings, the Qt defines and the
 # sanitizer flags; every target of the project links it.
 add_library(vantrel_config INTERFACE)

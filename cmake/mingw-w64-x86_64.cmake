@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with MinGW-w64 from Debian
 # (packages g++-mingw-w64-x86-64 and wine64). Used by the windows-cross preset.
 set(CMAKE_SYSTEM_NAME Windows)

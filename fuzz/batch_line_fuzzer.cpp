@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the batch line parser and the path check. The input's lines before the last
 // are NAME=VALUE variables; the last line is the batch line.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the registry hive: every accepted file must come back byte for byte, and a
 // string written into it must read back after the written file is parsed again, with
 // every other value as it was. Input: key NUL name NUL text NUL hive; in the text the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer harnesses with Clang and runs each one for SECONDS (default 60)
 # from its seed corpus in fuzz/corpus/. New inputs collect in $BUILD_DIR/corpus/, a
 # failing input lands in $BUILD_DIR/findings/; any finding makes the script fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the wildcard matcher against the plain reference matcher. The input is the
 // pattern, a newline, then the name (which may hold any byte, newlines included).
 #include <cstddef>

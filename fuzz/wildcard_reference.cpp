@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wildcard rules as written: rewrite the pattern, then a memoised recursive match,
 // one character (or stray byte) at a time, with ICU's simple upper-case mapping.
 #include "fuzz/wildcard_reference.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A slow, plain wildcard matcher written straight from the documented rules, for the
 // fuzzer to hold the real matcher to.
 #pragma once

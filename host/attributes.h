@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File attribute bits as the enumeration reports and requests them.
 #pragma once
 

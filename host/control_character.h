@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one rule for control characters in text the host writes or accepts.
 #pragma once
 

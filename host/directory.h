@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One pass over a directory: its entries, in the order the file system returned them.
 #pragma once
 

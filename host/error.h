@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exceptions that end a handler; their message is what the status line shows.
 #pragma once
 

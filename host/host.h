@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The operating-system services the program relies on, behind one interface.
 // Everything above host/ reaches the system only through a Host.
 #pragma once

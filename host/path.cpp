@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The path rules that need more than a line: ancestors, the drive of a path and the
 // program's folder.
 #include "host/path.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path text: byte strings joined with the separator of the system the program is
 // built for; the rules that differ per system come from host/<system>/path_rules.h.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Registry keys whose values the host itself supplies from the system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows wildcard rewriting and matching ([MS-FSA] 2.1.4.4), long names only.
 #include "host/wildcard.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-name wildcards with the Windows rules (long names): the pattern is rewritten
 // the way FindFirstFile does it, then matched against the whole name without regard
 // to case.

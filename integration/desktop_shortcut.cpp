@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shortcut to the program that every start places on the user's desktop.
 #include "integration/desktop_shortcut.h"
 

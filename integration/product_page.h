@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product page strip: a web view that loads the product's page once and hides
 // the page's scroll bars. Where Chromium runs without its sandbox (as root), it shows
 // only the page shipped with the program, without scripts; a page that cannot be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language choice and switching, the stored choice and the interface font name.
 #include "locale/language.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lookup in the string table generated from strings.rc.
 #include "resources/resources.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Vantrel. BUILD_DIR, BUILD_TYPE, VANTREL_WERROR and
 # VANTREL_SANITIZE choose the flavour.
 set -euo pipefail

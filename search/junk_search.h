@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The junk search: scan one directory, walk a tree depth first, search one tree or
 // every drive, and stop.
 #pragma once

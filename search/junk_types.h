@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed list of well-known junk patterns and the ticks it starts with.
 #pragma once
 

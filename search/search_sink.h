@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a search reads from and reports to: the front end implements both.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One depth-first walk over a directory tree, iterative so that deep trees cannot
 // exhaust the stack.
 #pragma once

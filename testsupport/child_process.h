@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Processes a test runs alongside itself: programs it may stop at any moment, and pieces of the
 // test that run in a forked child so that a hang fails the test instead of stopping it.
 #pragma once

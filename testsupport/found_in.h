@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a test's listed file was found, as a search would have recorded it: its
 // parent directory, taken as the walk's root.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a piece of a test in a child process with a mount namespace of its own, where
 // it may bind-mount directories without changing the machine's mounts.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file remover whose plain deletion always refuses, as DeleteFileA does for a
 // read-only file on Windows, so that every entry tries the trash.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program as an unprivileged user (nobody) when the tests run as root,
 # where every permission check would pass. The program is copied to a folder that
 # user can reach; it brings its own temporary HOME and XDG folders. Exits 77 (a

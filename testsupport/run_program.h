@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a program to its end and captures its exit code and output as exact bytes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Environment variables a test changes, put back as they were when it ends.
 #pragma once
 

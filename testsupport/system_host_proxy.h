@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's own host, to derive from: every call goes to host::SystemHost(), and a
 // test overrides only what it replaces. Tests above host/ use it instead of naming a
 // particular system's host.

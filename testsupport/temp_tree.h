@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary directory trees for tests: made by real system calls, removed even when
 // they are deeper than PATH_MAX.
 #pragma once

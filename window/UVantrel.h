@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: its controls under their designer names, the start-up sequence,
 // and the handlers that wire each control to the logic below.
 #pragma once

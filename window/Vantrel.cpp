@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main block: application object, title, main window, message loop.
 #include <QFile>
 #include <QTimer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where an exception that escapes a handler ends up: its message goes
 // to the status line; an abort shows nothing; no dialog is ever shown.
 #pragma once

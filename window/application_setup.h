@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the main block sets up on the application object before the window is made.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directory list: the open directory with its ancestors above it and its
 // subdirectories below, as a directory list box shows them, each row indented by its
 // level. Double-click or Enter opens a row; typing a name's first letters moves to it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Each drive's current directory, kept as the system keeps one per drive: the start
 // directory for the drive that holds it, then the last directory opened on each drive.
 #pragma once

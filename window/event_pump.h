@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets pending window events run from inside a long loop, at most every few
 // milliseconds: skipping a point costs a clock read, so a walk over a million files
 // is not bound by repainting while Stop and every other command still answer. The

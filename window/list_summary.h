@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the status bar's right-hand summary: what a search found and how big
 // it is, and how far a delete pass has got, in the current language.
 #pragma once

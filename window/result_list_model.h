@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list: found paths as exact bytes with a tick and a size each, in one
 // compact store, shown through a QListView. Rows arrive in batches.
 #pragma once

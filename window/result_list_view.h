@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The result list's view: rows laid out as soon as they arrive, so that a running
 // search shows them at its next event point, and the keys that tick rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paints a result-list row as the path with its tick, and the file's size after it,
 // right-aligned and muted.
 #pragma once

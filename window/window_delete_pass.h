@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A delete pass run from the window: survivors go to the keep list, messages to
 // the status line, counts to the summary beside it, and events keep running between
 // entries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The active patterns as the mask field and the junk-type list give them, worked
 // out again only after either has changed: a walk asks for them in every directory.
 #pragma once

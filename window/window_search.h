@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A search run from the window: reads the mask field and the ticked junk types,
 // appends to the result list with each file's size, and keeps the status line, the
 // summary beside it and events going.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The delete pass over real files found by a real search: it removes what was
 // listed and nothing else, also when directories are swapped between the search
 // and the pass, and its trash fallback takes the same care.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch file: its exact bytes, where it goes, and the message when it cannot be written.
 #include <grp.h>
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-scan end to end over real temporary trees.
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the system-junk batch: vantrel-batch (installed or beside the program), as a detached
 // process with no terminal and no output, never awaited and never left a zombie.
 #include <fcntl.h>

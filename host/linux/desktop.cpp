@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop folder and shortcuts on it as freedesktop.org desktop entries.
 #include <QFile>
 #include <QFileInfo>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Mounted volumes as drive-list rows: local file systems that hold the user's files, not
 // pseudo or network file systems, nor read-only images mounted from loop devices.
 #include <QStorageInfo>

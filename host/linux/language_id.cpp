@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system's default language identifier, from the locale of the process.
 #include <unicode/uloc.h>
 

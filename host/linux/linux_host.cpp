@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux host's factories and the program's own path.
 #include "host/linux/linux_host.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/linux/listed_file_remover.h"
 
 #include <fcntl.h>
@@ -12,8 +13,8 @@ namespace {
 
 // Splits the part of `path` below its root into directory names and the file's
 // name; false for a path that a walk cannot have produced.
-bool SplitBelowRoot(
-    std::string_view path, std::size_t rootLength, std::vector<std::string_view>& directories, const char*& name)
+bool SplitBelowRoot(std::string_view path, std::size_t rootLength, std::vector<std::string_view>& directories,
+    const char*& name)
 {
     if (rootLength == 0 || rootLength >= path.size())
         return false;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Deletes listed files through the directories the search walked: the root as
 // given, then each directory without following links and without leaving the
 // root's mount, and only when the last one is still the directory the file was

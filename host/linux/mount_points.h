@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mount points below one directory, read from the mount table
 // (/proc/self/mountinfo), for walks on kernels whose statx gives no mount id.
 #pragma once

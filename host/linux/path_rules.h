@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path rules of Linux: one root, "/", which also separates components.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DirectoryTree over POSIX file descriptors: openat from the parent, getdents64,
 // d_type first and lstat only where it is unknown.
 #pragma once

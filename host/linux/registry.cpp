@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HKEY_LOCAL_MACHINE as a hive file in the user's configuration folder.
 #include <QFile>
 #include <QStandardPaths>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing and editing of the machine registry's text file.
 #include "host/linux/registry_hive.h"
 

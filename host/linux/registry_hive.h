@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machine registry kept as a text file in the registry editor's export format.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // String resources: the tables compiled into the program.
 #include "host/linux/linux_host.h"
 #include "resources/resources.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The freedesktop.org trash, reached through descriptors: a file is moved in from a
 // directory that is already open and checked, so no path is resolved again.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The system language identifier from the locale variables of the process.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Path rules: joining, the directory part, the ancestors of a path, the drive that
 // holds it and the program's folder.
 #include <unistd.h>

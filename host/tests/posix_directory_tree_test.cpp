@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Linux directory tree's mount checks: the mount table read by path components,
 // and real bind mounts told apart by statx's mount id and by the mount table alike.
 #include <gtest/gtest.h>

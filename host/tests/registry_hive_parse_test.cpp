@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hive parser and editor on their own: every key path shape and value form either works and
 // survives a rewrite, or is refused.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // HKEY_LOCAL_MACHINE kept in machine.reg: reading, writing, keeping the rest, refusing bad files.
 #include <gtest/gtest.h>
 #include <signal.h>

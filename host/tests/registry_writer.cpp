@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A writer of machine values through the Linux host, for tests that run writers side by side
 // or kill one in the middle of a write.
 // Usage: registry_writer KEY NAME FIRST COUNT - writes the numbers FIRST... as texts to the value

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host serves the program's string resources, as LoadString does.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows wildcard rules, case by case.
 #include <gtest/gtest.h>
 

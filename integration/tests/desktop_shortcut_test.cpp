@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop shortcut: the entry written, its mode, rewriting, and desktops that cannot take it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

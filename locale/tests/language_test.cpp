@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Language choice, the stored choice, integer parsing and the interface font name.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The build tool that turns strings.rc into the string table: what it accepts and what it refuses.
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language tables compiled from strings.rc.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Build tool: turns the STRINGTABLE blocks of a UTF-8 resource script into sorted C++ table rows.
 // Usage: rc_string_table <input.rc> <output.inc>
 #include <cstdio>

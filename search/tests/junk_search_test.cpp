@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The walk and scan over real temporary trees: listing order, hidden entries, links,
 // stopping, nesting and the points where events run.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A sink that records what a search reports, in order, and lets a test act at its
 // event points.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting and trimming the mask field.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Delete, Delete All and Clear System on the real window, deleting real files in
 // temporary trees. Runs as an unprivileged user, so that permissions hold.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up in each language, the language menu, the interface font, the desktop
 // shortcut and the product page strip, on the real window offscreen.
 #include <QComboBox>

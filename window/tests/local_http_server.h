@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A tiny HTTP server on 127.0.0.1 serving files of one folder, for the page strip.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the window reads and is reached: the DeepBlue colours under light and dark desktop
 // palettes, the title the platform shows, the directory list's order, indent and type-ahead,
 // each drive's own current directory, accessible names and the Tab order.

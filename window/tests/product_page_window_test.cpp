@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The product page strip as an ordinary user runs it: the product site over http in a
 // sandboxed engine, the shipped page when the site cannot be reached, and what an engine
 // without a sandbox is given instead.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A process-wide sandbox for window tests: HOME, the XDG folders and the desktop
 // point into one temporary directory, so nothing real is touched.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real Linux host with the test's own drives and, where a test asks, its own
 // strings and a failing operation.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven offscreen: start state, drives and directories, Search,
 // Search All, Stop, nesting, and errors in the status line.
 #include <QComboBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // main() for a window test: the sandboxed environment first, then the web engine's
 // start-up flags, then the application object, then the test object.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // del, rd and md over directory descriptors (openat with O_NOFOLLOW, unlinkat,
 // mkdirat), so that no path is resolved twice and no link is followed.
 #include "host/linux/batch_runner/batch_commands.h"

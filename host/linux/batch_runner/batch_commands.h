@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-system side of del, rd and md: every step relative to an open directory,
 // no symbolic link followed below a variable's own value, no other file system entered.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Splitting and expanding batch lines, and turning arguments into checked paths.
 #include "host/linux/batch_runner/batch_line.h"
 

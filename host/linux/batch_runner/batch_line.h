@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One batch line read the way cmd reads it, in the safe form: split into commands
 // and arguments first, then expanded, so that a value is always one argument.
 #pragma once

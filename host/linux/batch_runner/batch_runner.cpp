@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch runner: which commands a line holds and what each of them does.
 #include "host/linux/batch_runner/batch_runner.h"
 

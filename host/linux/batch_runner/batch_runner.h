@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a batch of del, rd and md lines on Linux with cmd's meaning, in its safe form.
 #pragma once
 

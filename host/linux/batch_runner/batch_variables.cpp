@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows variables for the batch runner: environment first, Wine prefix second.
 #include "host/linux/batch_runner/batch_variables.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows variables a batch line may name, taken from the environment or from
 // the user's Wine prefix.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-batch: runs the system-junk batch "Del.bat" on Linux, without a window.
 // An internal helper of the window: it takes one batch file and nothing else.
 #include <cstdio>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Upper case as cmd compares command and variable names: ASCII letters only.
 #pragma once
 

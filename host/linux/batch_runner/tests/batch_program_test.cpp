@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-batch as a program: run to its end, and started the way the window starts it.
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch runner in-process: how lines are read, what each command removes, and
 // the safe forms that keep it inside the Windows tree it is pointed at.
 #include <pwd.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fixtures for the batch runner tests: a Windows-layout tree, its variables, and a
 // listing of a tree to compare before and after a run.
 #pragma once
