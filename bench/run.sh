@@ -159,6 +159,8 @@ if [ -z "$ONLY" ]; then
   [ -n "$FD" ] && timed fd_j1 -- "${FD_CMD[@]}"
 
   measure window_search "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" --expect "$SCAN_ROWS"
+  measure window_search_no_sizes "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" \
+    --expect "$SCAN_ROWS" --sizes no
   check window_lists_what_scan_lists "$([ "$(info window_search_rows)" = "$SCAN_ROWS" ] && echo 1)" \
     "window $(info window_search_rows), scan $SCAN_ROWS"
   measure delete_all "$BIN/vantrel-bench-delete" "$WORK" --files "$DELETE_FILES" --runs "$RUNS" --warmup "$WARMUP"

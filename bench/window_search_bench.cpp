@@ -12,13 +12,18 @@
 int main(int argc, char** argv)
 {
     try {
-        const bench::Options options(argc, argv, {{"runs", "7"}, {"warmup", "1"}, {"expect", "-1"}});
+        const bench::Options options(
+            argc, argv, {{"runs", "7"}, {"warmup", "1"}, {"expect", "-1"}, {"sizes", "yes"}});
         if (options.positional().size() != 1) {
-            std::fputs("usage: vantrel-bench-search DIR [--runs N] [--warmup N] [--expect ROWS]\n", stderr);
+            std::fputs(
+                "usage: vantrel-bench-search DIR [--runs N] [--warmup N] [--expect ROWS] [--sizes yes|no]\n",
+                stderr);
             return 2;
         }
         bench::WindowSession session(argc, argv);
         TFVantrel& window = session.window;
+        const bool sizes = options.text("sizes") != "no";
+        window.setCountSizes(sizes);
         bench::ShowAndSettle(window);
         window.DirectoryListBox1->openDirectory(options.positional()[0]);
 
@@ -39,7 +44,7 @@ int main(int argc, char** argv)
                 times.push_back(elapsed);
         }
         bench::Info("window_search_rows", std::to_string(rows));
-        bench::Report("window_search", bench::Summarise(times), "ms");
+        bench::Report(sizes ? "window_search" : "window_search_no_sizes", bench::Summarise(times), "ms");
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantrel-bench-search: %s\n", e.what());

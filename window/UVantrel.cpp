@@ -458,7 +458,8 @@ void TFVantrel::runSearch(const std::function<void(WindowSearch&)>& walk)
                 ListSummary->setText(seconds
                         ? SearchedSummary(host_, list.fileCount(), list.totalBytes(), *seconds)
                         : SearchingSummary(host_, list.fileCount(), list.totalBytes()));
-            }});
+            }},
+        countSizes_);
     walk(run);
 }
 

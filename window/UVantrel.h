@@ -95,6 +95,9 @@ public:
     // True while a search runs (nested ones included).
     bool searching() const { return searching_ > 0; }
     host::Host& host() const { return host_; }
+    // Whether a search reads each listed file's size (on by default; the benchmark
+    // measures the search both ways).
+    void setCountSizes(bool count) { countSizes_ = count; }
 
     // Handlers.
     void FormCreate();
@@ -141,5 +144,6 @@ private:
     std::unique_ptr<WindowPatterns> patterns_; // what the mask field and the type list ask for
     QString frameCaption_;
     bool deleting_ = false;
+    bool countSizes_ = true;
     int searching_ = 0;
 };

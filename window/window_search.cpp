@@ -3,9 +3,10 @@
 
 #include "window/result_list_model.h"
 
-WindowSearch::WindowSearch(ResultListModel& results, SearchDisplay display)
+WindowSearch::WindowSearch(ResultListModel& results, SearchDisplay display, bool countSizes)
     : results_(results)
     , display_(std::move(display))
+    , countSizes_(countSizes)
     , pump_([this] { showProgress(); })
 {
     started_.start();

@@ -26,13 +26,14 @@ struct SearchDisplay
 class WindowSearch final : public search::SearchSink
 {
 public:
-    WindowSearch(ResultListModel& results, SearchDisplay display);
+    // Without `countSizes` no file is stat'ed and the list shows no sizes.
+    WindowSearch(ResultListModel& results, SearchDisplay display, bool countSizes = true);
     ~WindowSearch() override;
     WindowSearch(const WindowSearch&) = delete;
     WindowSearch& operator=(const WindowSearch&) = delete;
 
     void setStatus(std::string_view text) override;
-    bool wantsSizes() const override { return true; }
+    bool wantsSizes() const override { return countSizes_; }
     void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) override;
     void clear() override;
     void processEvents() override;
@@ -42,6 +43,7 @@ private:
 
     ResultListModel& results_;
     SearchDisplay display_;
+    bool countSizes_;
     std::string status_;
     bool statusChanged_ = false;
     QElapsedTimer started_;
