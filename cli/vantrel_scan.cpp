@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-scan: the junk search from the command line, for scripts and benchmarks.
 // It prints exactly what the window lists for the same masks, ticks and directories.
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +14,7 @@
 #include "search/junk_search.h"
 #include "search/junk_types.h"
 #include "search/split_string.h"
+#include "vantrel_version.h"
 
 namespace {
 
@@ -90,12 +89,13 @@ public:
     void setStatus(std::string_view) override { }
     void clear() override { }
     void processEvents() override { }
-    void append(std::string_view path, const host::FoundIn&, const host::FoundSize&) override
+    bool wantsSizes() const override { return withSize_; }
+    void append(std::string_view path, const host::FoundIn&, const host::FoundSize& size) override
     {
         if (unique_ && !seen_.emplace(path).second)
             return;
         if (withSize_)
-            buffer_.append(SizeText(path)).push_back('\t');
+            buffer_.append(size.known ? std::to_string(size.bytes) : std::string("-")).push_back('\t');
         buffer_.append(path);
         buffer_.push_back(terminator_);
         if (buffer_.size() >= kFlushAt)
@@ -108,15 +108,6 @@ public:
     }
 
 private:
-    // The entry's own size (a link's, not its target's); "-" when it is gone.
-    static std::string SizeText(std::string_view path)
-    {
-        struct stat st
-        {
-        };
-        return ::lstat(std::string(path).c_str(), &st) == 0 ? std::to_string(st.st_size) : std::string("-");
-    }
-
     static constexpr std::size_t kFlushAt = 256 * 1024;
     Output& output_;
     char terminator_;
@@ -242,17 +233,10 @@ std::string JunkTypeList()
 // Whether `directory` can be walked; says why on standard error when not.
 bool CheckDirectory(const std::string& directory)
 {
-    struct stat st
-    {
-    };
-    const char* reason = nullptr;
-    if (::stat(directory.c_str(), &st) != 0)
-        reason = std::strerror(errno);
-    else if (!S_ISDIR(st.st_mode))
-        reason = std::strerror(ENOTDIR);
-    if (reason != nullptr)
-        std::fprintf(stderr, "vantrel-scan: %s: %s\n", directory.c_str(), reason);
-    return reason == nullptr;
+    const std::string problem = host::SystemHost().directoryProblem(directory);
+    if (!problem.empty())
+        std::fprintf(stderr, "vantrel-scan: %s: %s\n", directory.c_str(), problem.c_str());
+    return problem.empty();
 }
 
 // Walks what the options name into `output`; false when a DIR could not be walked.

@@ -70,6 +70,9 @@ public:
 
     // Full path of the running program.
     virtual std::string modulePath() = 0;
+    // Why `path` cannot be walked as a directory, in the system's words; empty text
+    // when it can.
+    virtual std::string directoryProblem(const std::string& path) = 0;
     // The image file of the icon of the program at `programPath`.
     virtual std::string programIconFile(const std::string& programPath) = 0;
     // The user's folder for the program's files that are neither settings nor data

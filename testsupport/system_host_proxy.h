@@ -14,6 +14,7 @@ public:
     std::unique_ptr<host::DirectoryTree> newDirectoryTree() override { return system().newDirectoryTree(); }
     std::unique_ptr<host::FileRemover> newFileRemover() override { return system().newFileRemover(); }
     std::string modulePath() override { return system().modulePath(); }
+    std::string directoryProblem(const std::string& path) override { return system().directoryProblem(path); }
     std::string programIconFile(const std::string& programPath) override
     {
         return system().programIconFile(programPath);

@@ -2,7 +2,11 @@
 // The Linux host's factories and the program's own path.
 #include "host/linux/linux_host.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -27,6 +31,16 @@ std::string LinuxHost::modulePath()
     std::error_code error;
     const auto resolved = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : resolved.string();
+}
+
+std::string LinuxHost::directoryProblem(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
+        return std::strerror(errno);
+    return S_ISDIR(st.st_mode) ? std::string() : std::strerror(ENOTDIR);
 }
 
 std::string LinuxHost::programIconFile(const std::string& programPath)

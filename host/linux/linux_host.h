@@ -12,6 +12,7 @@ public:
     std::unique_ptr<DirectoryTree> newDirectoryTree() override;
     std::unique_ptr<FileRemover> newFileRemover() override;
     std::string modulePath() override;
+    std::string directoryProblem(const std::string& path) override;
     std::string programIconFile(const std::string& programPath) override;
     std::string stateDirectory() override;
     std::vector<Drive> drives() override;

@@ -23,6 +23,7 @@ public:
     std::unique_ptr<host::DirectoryTree> newDirectoryTree() override { return nullptr; }
     std::unique_ptr<host::FileRemover> newFileRemover() override { return nullptr; }
     std::string modulePath() override { return {}; }
+    std::string directoryProblem(const std::string&) override { return {}; }
     std::string programIconFile(const std::string&) override { return {}; }
     std::string stateDirectory() override { return {}; }
     std::vector<host::Drive> drives() override { return {}; }
