@@ -72,45 +72,60 @@ void FoldedName::assign(std::string_view name)
     }
 }
 
-WildcardPattern::WildcardPattern(std::string_view pattern)
-    : text_(pattern)
+namespace {
+
+// The mask as FindFirstFile rewrites it: trailing dots and spaces dropped, "*.*" as
+// "*", DOS_STAR, DOS_QM and DOS_DOT where the rules put them. Empty when the mask
+// can match nothing.
+std::vector<char32_t> RewriteMask(std::string_view pattern)
 {
     // A mask never reaches into another directory.
     if (pattern.find_first_of("/\\") != std::string_view::npos)
-        return;
-
+        return {};
     const bool endedInDot = !pattern.empty() && pattern.back() == '.';
     while (!pattern.empty() && (pattern.back() == '.' || pattern.back() == ' '))
         pattern.remove_suffix(1);
     if (pattern.empty())
-        return;
+        return {};
 
     std::vector<char32_t> raw;
     DecodeFolded(pattern, [&raw](char32_t c) { raw.push_back(c); });
-
-    if (raw == std::vector<char32_t>{U'*', U'.', U'*'}) {
-        ops_ = {kStar};
-    } else {
-        for (std::size_t i = 0; i < raw.size(); ++i) {
-            const char32_t next = i + 1 < raw.size() ? raw[i + 1] : 0;
-            switch (raw[i]) {
-            case U'*':
-                ops_.push_back(next == U'.' ? kDosStar : kStar);
-                break;
-            case U'?':
-                ops_.push_back(kDosQm);
-                break;
-            case U'.':
-                ops_.push_back(next == U'*' || next == U'?' ? kDosDot : U'.');
-                break;
-            default:
-                ops_.push_back(raw[i]);
-            }
+    if (raw == std::vector<char32_t>{U'*', U'.', U'*'})
+        return {kStar};
+    std::vector<char32_t> ops;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        const char32_t next = i + 1 < raw.size() ? raw[i + 1] : 0;
+        switch (raw[i]) {
+        case U'*':
+            ops.push_back(next == U'.' ? kDosStar : kStar);
+            break;
+        case U'?':
+            ops.push_back(kDosQm);
+            break;
+        case U'.':
+            ops.push_back(next == U'*' || next == U'?' ? kDosDot : U'.');
+            break;
+        default:
+            ops.push_back(raw[i]);
         }
-        if (endedInDot && ops_.back() == kStar)
-            ops_.back() = kDosStar;
     }
+    if (endedInDot && ops.back() == kStar)
+        ops.back() = kDosStar;
+    return ops;
+}
 
+} // namespace
+
+WildcardPattern::WildcardPattern(std::string_view pattern)
+    : text_(pattern)
+    , ops_(RewriteMask(pattern))
+{
+    if (!ops_.empty())
+        describeOps();
+}
+
+void WildcardPattern::describeOps()
+{
     while (literalPrefix_ < ops_.size() && !IsOperator(ops_[literalPrefix_]))
         ++literalPrefix_;
     while (literalSuffix_ < ops_.size() && !IsOperator(ops_[ops_.size() - 1 - literalSuffix_]))

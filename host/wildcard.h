@@ -44,6 +44,7 @@ private:
     enum class Shape { Nothing, Literal, StarSuffix, DosStarSuffix, General };
 
     bool matchGeneral(const FoldedName& name) const;
+    void describeOps(); // the literal runs, the required run and the shape of ops_
 
     std::string text_;
     std::vector<char32_t> ops_;
