@@ -120,13 +120,21 @@ void TreeWalk::afterChild()
         sink_.processEvents();
 }
 
-void TreeWalk::walk(const std::string& root)
+// Opens a new tree at `root` and stands the walk there; false when it cannot be opened.
+bool TreeWalk::openRoot(const std::string& root)
 {
     tree_ = host_.newDirectoryTree();
     if (!tree_->openRoot(root))
-        return;
+        return false;
     path_ = root;
-    foundIn_.rootLength = static_cast<std::uint32_t>(root.size());
+    foundIn_ = {tree_->currentDirectory(), static_cast<std::uint32_t>(root.size())};
+    return true;
+}
+
+void TreeWalk::walk(const std::string& root)
+{
+    if (!openRoot(root))
+        return;
     frames_.clear();
     subdirs_.clear();
     subdirBytes_.clear();
@@ -161,11 +169,8 @@ void TreeWalk::walk(const std::string& root)
 
 void TreeWalk::scanOnly(const std::string& directory)
 {
-    tree_ = host_.newDirectoryTree();
-    if (!tree_->openRoot(directory))
+    if (!openRoot(directory))
         return;
-    path_ = directory;
-    foundIn_ = {tree_->currentDirectory(), static_cast<std::uint32_t>(directory.size())};
     if (!tree_->read(listing_))
         listing_.clear();
     scan();

@@ -37,6 +37,7 @@ private:
         std::uint32_t length;
     };
 
+    bool openRoot(const std::string& root);
     void enterCurrent();
     void scan();
     void afterChild();
