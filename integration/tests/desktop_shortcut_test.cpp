@@ -8,12 +8,12 @@
 #include <fstream>
 #include <optional>
 
-#include "host/linux/linux_host.h"
 #include "integration/desktop_shortcut.h"
 #include "locale/language.h"
 #include "testsupport/read_file.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/system_host_proxy.h"
 #include "testsupport/unprivileged.h"
 
 namespace {
@@ -59,7 +59,7 @@ protected:
 
     fs::path root_, desktop_;
     testsupport::ScopedEnvironment environment_{"XDG_CONFIG_HOME", "HOME", "XDG_DESKTOP_DIR"};
-    host::linux_host::LinuxHost host_;
+    testsupport::SystemHostProxy host_;
 };
 
 TEST_F(DesktopShortcut, WritesAnExecutableDesktopEntryForTheProgram)

@@ -7,34 +7,34 @@
 #include <map>
 
 #include "host/error.h"
-#include "host/linux/linux_host.h"
+#include "testsupport/system_host_proxy.h"
 
-class TestHost : public host::linux_host::LinuxHost
+class TestHost : public testsupport::SystemHostProxy
 {
 public:
     std::vector<host::Drive> drives() override
     {
         if (!testDrives.empty())
             return testDrives;
-        return LinuxHost::drives();
+        return SystemHostProxy::drives();
     }
     std::string loadString(int id) override
     {
         const auto it = strings.find(id);
-        return it != strings.end() ? it->second : LinuxHost::loadString(id);
+        return it != strings.end() ? it->second : SystemHostProxy::loadString(id);
     }
     std::unique_ptr<host::DirectoryTree> newDirectoryTree() override
     {
         if (failTrees)
             throw host::Error("The device is not ready");
-        return LinuxHost::newDirectoryTree();
+        return SystemHostProxy::newDirectoryTree();
     }
-    std::string modulePath() override { return module.empty() ? LinuxHost::modulePath() : module; }
+    std::string modulePath() override { return module.empty() ? SystemHostProxy::modulePath() : module; }
     void startBatch(const std::string& path) override
     {
         startedBatches.push_back(path);
         if (runBatches)
-            LinuxHost::startBatch(path);
+            SystemHostProxy::startBatch(path);
     }
 
     std::vector<host::Drive> testDrives;
