@@ -42,7 +42,7 @@ void WriteBatchFile(const std::string& path, const std::vector<std::string>& lin
 
 std::string BatchPath(host::Host& host)
 {
-    return host::DirectoryOf(host.modulePath()) + std::string(kBatchFileName);
+    return host::ModuleDirectory(host) + std::string(kBatchFileName);
 }
 
 std::string WriteSystemBatch(host::Host& host, const std::vector<std::string>& lines)
