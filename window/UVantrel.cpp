@@ -5,7 +5,6 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -13,14 +12,11 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShortcut>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
-#include <QVBoxLayout>
 
 #include "cleanup/delete_pass.h"
 #include "cleanup/system_batch.h"
@@ -49,13 +45,6 @@ QString FromBytes(std::string_view bytes)
     return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-QFont DesignFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    return font;
-}
-
 // Restores the list commands however a delete pass ends.
 class PassGuard
 {
@@ -79,30 +68,14 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     , host_(host)
     , driveDirectories_(std::make_unique<DriveDirectories>(host))
 {
-    setObjectName(QStringLiteral("FVantrel"));
-    setWindowTitle(QStringLiteral("Vantrel 2.5"));
+    results_ = new ResultListModel(this);
+    results_->append({}, {}); // the design's one empty entry
+    results_->flush();
+    keepList_ = new ResultListModel(this);
+    setupUi(this, host, results_, keepList_);
     frameCaption_ = windowTitle();
-    setFont(DesignFont());
-    setMinimumSize(130, 50);
-    setGeometry(188, 115, 1043, 500);
-
-    suiForm1 = new QWidget(this);
-    suiForm1->setObjectName(QStringLiteral("suiForm1"));
-    setCentralWidget(suiForm1);
-    auto* column = new QVBoxLayout(suiForm1);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
-    buildCommandRow();
-    column->addWidget(suiImagePanel1);
-    buildMiddleBand();
-    column->addWidget(Splitter1, 1);
-    buildBottom();
-    column->addWidget(suiImagePanel2);
-    buildHidden();
     patterns_ = std::make_unique<WindowPatterns>(*eFileType, *cbFileTypeList);
     wireHandlers();
-    chainTabOrder();
     fillDrives();
 
     ApplicationEvents::setOnException(
@@ -113,173 +86,6 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
 TFVantrel::~TFVantrel()
 {
     ApplicationEvents::setOnException(nullptr);
-}
-
-void TFVantrel::buildCommandRow()
-{
-    suiImagePanel1 = new QFrame(suiForm1);
-    suiImagePanel1->setObjectName(QStringLiteral("suiImagePanel1"));
-    suiImagePanel1->setFixedHeight(52);
-
-    DriveComboBox1 = new QComboBox(suiImagePanel1);
-    DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setGeometry(8, 17, 145, 19);
-    DriveComboBox1->setFont(DesignFont());
-
-    eFileType = new QLineEdit(QStringLiteral("*.tmp,*.~*"), suiImagePanel1);
-    eFileType->setObjectName(QStringLiteral("eFileType"));
-    eFileType->setGeometry(160, 16, 113, 21);
-    eFileType->setFont(DesignFont());
-
-    auto button = [this](const char* name, const QString& caption, int left, int width) {
-        auto* b = new QPushButton(caption, suiImagePanel1);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 13, width, 27);
-        return b;
-    };
-    suiButton2 = button("suiButton2", QStringLiteral("搜索"), 279, 68);
-    suiButton4 = button("suiButton4", QStringLiteral("全盘搜索"), 351, 68);
-    suiButton3 = button("suiButton3", QStringLiteral("停止"), 423, 68);
-    suiButton5 = button("suiButton5", QStringLiteral("删除"), 495, 65);
-    suiButton1 = button("suiButton1", QStringLiteral("全部清除"), 567, 70);
-    suiButton6 = button("suiButton6", QStringLiteral("清除系统垃圾"), 640, 97);
-    suiButton7 = button("suiButton7", QStringLiteral("批量换名"), 741, 68);
-    suiButton7->hide();
-
-    asp = new QLineEdit(QStringLiteral("htm"), suiImagePanel1);
-    asp->setObjectName(QStringLiteral("asp"));
-    asp->setGeometry(813, 16, 40, 21);
-    asp->setFont(DesignFont());
-    asp->hide();
-    htm = new QLineEdit(suiImagePanel1);
-    htm->setObjectName(QStringLiteral("htm"));
-    htm->setGeometry(857, 16, 40, 21);
-    htm->setFont(DesignFont());
-    htm->hide();
-}
-
-void TFVantrel::buildMiddleBand()
-{
-    Splitter1 = new QSplitter(Qt::Horizontal, suiForm1);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->setChildrenCollapsible(false);
-    Splitter1->setHandleWidth(3);
-
-    suiPageControl1 = new QTabWidget(Splitter1);
-    suiPageControl1->setObjectName(QStringLiteral("suiPageControl1"));
-    suiPageControl1->setMinimumWidth(60);
-
-    suiTabSheet1 = new QWidget;
-    suiTabSheet1->setObjectName(QStringLiteral("suiTabSheet1"));
-    DirectoryListBox1 = new DirectoryList(host_, suiTabSheet1);
-    DirectoryListBox1->setObjectName(QStringLiteral("DirectoryListBox1"));
-    auto* sheet1 = new QVBoxLayout(suiTabSheet1);
-    sheet1->setContentsMargins(0, 0, 0, 0);
-    sheet1->addWidget(DirectoryListBox1);
-
-    suiTabSheet2 = new QWidget;
-    suiTabSheet2->setObjectName(QStringLiteral("suiTabSheet2"));
-    cbFileTypeList = new QListWidget(suiTabSheet2);
-    cbFileTypeList->setObjectName(QStringLiteral("cbFileTypeList"));
-    for (const auto pattern : search::kJunkTypes) {
-        auto* item = new QListWidgetItem(FromBytes(pattern), cbFileTypeList);
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-        item->setCheckState(Qt::Unchecked);
-    }
-    auto* sheet2 = new QVBoxLayout(suiTabSheet2);
-    sheet2->setContentsMargins(0, 0, 0, 0);
-    sheet2->addWidget(cbFileTypeList);
-
-    suiPageControl1->addTab(suiTabSheet1, QStringLiteral("目录"));
-    suiPageControl1->addTab(suiTabSheet2, QStringLiteral("垃圾文件类型"));
-    suiPageControl1->setCurrentIndex(0);
-    suiTabSheet2->setEnabled(false);
-
-    results_ = new ResultListModel(this);
-    results_->append({}, {}); // the design's one empty entry
-    results_->flush();
-    suiCheckListBox1 = new ResultListView(Splitter1);
-    suiCheckListBox1->setObjectName(QStringLiteral("suiCheckListBox1"));
-    suiCheckListBox1->setModel(results_);
-    QFont listFont(QStringLiteral("宋体"));
-    listFont.setPixelSize(12);
-    suiCheckListBox1->setFont(listFont);
-
-    suiScrollBar1 = new QScrollBar(Qt::Vertical, suiCheckListBox1);
-    suiScrollBar1->setObjectName(QStringLiteral("suiScrollBar1"));
-    suiScrollBar1->setEnabled(false);
-    suiScrollBar1->hide();
-
-    Splitter1->addWidget(suiPageControl1);
-    Splitter1->addWidget(suiCheckListBox1);
-    Splitter1->setStretchFactor(0, 0);
-    Splitter1->setStretchFactor(1, 1);
-    Splitter1->setSizes({281, 1043 - 281});
-}
-
-void TFVantrel::buildBottom()
-{
-    suiImagePanel2 = new QFrame(suiForm1);
-    suiImagePanel2->setObjectName(QStringLiteral("suiImagePanel2"));
-    suiImagePanel2->setFixedHeight(70);
-    WebBrowser2 = new ProductPage(suiImagePanel2);
-    WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
-    auto* strip = new QHBoxLayout(suiImagePanel2);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->addWidget(WebBrowser2);
-
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setFixedHeight(19);
-    StatusBar1->setSizeGripEnabled(false);
-    StatusBar1->setFont(DesignFont());
-    setStatusBar(StatusBar1);
-    ListSummary = new QLabel(StatusBar1);
-    ListSummary->setObjectName(QStringLiteral("ListSummary"));
-    StatusBar1->addPermanentWidget(ListSummary);
-}
-
-void TFVantrel::buildHidden()
-{
-    MBat = new QPlainTextEdit(suiImagePanel1);
-    MBat->setObjectName(QStringLiteral("MBat"));
-    MBat->setFont(DesignFont());
-    QStringList lines;
-    for (const auto& line : cleanup::kBatchLines)
-        lines << FromBytes(line);
-    MBat->setPlainText(lines.join(QLatin1Char('\n')));
-    MBat->hide();
-
-    keepList_ = new ResultListModel(this);
-    suiCheckListBox2 = new QListView(suiForm1);
-    suiCheckListBox2->setObjectName(QStringLiteral("suiCheckListBox2"));
-    suiCheckListBox2->setModel(keepList_);
-    suiCheckListBox2->hide();
-
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(120000);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("中文"));
-    N1->setObjectName(QStringLiteral("N1"));
-    English1 = PopupMenu1->addAction(QStringLiteral("English"));
-    English1->setObjectName(QStringLiteral("English1"));
-    N2 = PopupMenu1->addAction(QStringLiteral("繁體"));
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = PopupMenu1->addAction(QStringLiteral("日本語"));
-    N3->setObjectName(QStringLiteral("N3"));
-    auto tickAction = [this](const char* name, const QString& caption) {
-        auto* action = new QAction(caption, PopupMenu1);
-        action->setObjectName(QLatin1String(name));
-        return action;
-    };
-    TickAll1 = tickAction("TickAll1", QStringLiteral("全选"));
-    TickNone1 = tickAction("TickNone1", QStringLiteral("全不选"));
-    InvertTicks1 = tickAction("InvertTicks1", QStringLiteral("反选"));
-    TickSeparator1 = new QAction(PopupMenu1);
-    TickSeparator1->setSeparator(true);
 }
 
 template <typename Handler>
@@ -331,20 +137,6 @@ std::string TFVantrel::driveRoot(int row) const
     return DriveComboBox1->itemData(row).toByteArray().toStdString();
 }
 
-// Tab walks the command row left to right, then the left column, then the result list.
-void TFVantrel::chainTabOrder()
-{
-    const std::initializer_list<QWidget*> order{DriveComboBox1, eFileType, suiButton2, suiButton4, suiButton3,
-        suiButton5, suiButton1, suiButton6, suiPageControl1->tabBar(), DirectoryListBox1, cbFileTypeList,
-        suiCheckListBox1};
-    for (auto it = order.begin(); std::next(it) != order.end(); ++it)
-        setTabOrder(*it, *std::next(it));
-    // The tab bar takes the focus for the page control; the control itself is no second stop
-    // (setting its policy passes to the tab bar, which gets its own back).
-    suiPageControl1->setFocusPolicy(Qt::NoFocus);
-    suiPageControl1->tabBar()->setFocusPolicy(Qt::TabFocus);
-}
-
 void TFVantrel::fillDrives()
 {
     const QSignalBlocker quiet(DriveComboBox1);
@@ -369,9 +161,9 @@ void TFVantrel::FormCreate()
     lang::ChooseStartLanguage(host_);
     ApplyLanguage();
     std::string suffix(1, host::kSeparator);
-    suffix += lang::Text(host_, 1);
+    suffix += lang::Text(host_, lang::text::ProductName);
     integration::CreateDesktopShortcut(host_, host_.modulePath(), suffix);
-    WebBrowser2->navigate(FromBytes(lang::Text(host_, 13)));
+    WebBrowser2->navigate(FromBytes(lang::Text(host_, lang::text::PageAddress)));
     setDefaultTicks();
     adoptInterfaceFont();
 }
@@ -388,16 +180,16 @@ void TFVantrel::ApplyLanguage()
 {
     lang::StoreLanguage(host_);
     auto text = [this](int offset) { return FromBytes(lang::Text(host_, offset)); };
-    setWindowTitle(text(1) + text(2));
+    setWindowTitle(text(lang::text::ProductName) + text(lang::text::Version));
     frameCaption_ = windowTitle();
-    suiButton1->setText(text(9));
-    suiButton2->setText(text(5));
-    suiButton3->setText(text(7));
-    suiButton4->setText(text(6));
-    suiButton5->setText(text(8));
-    suiButton6->setText(text(10));
-    suiPageControl1->setTabText(1, text(4));
-    suiPageControl1->setTabText(0, text(3));
+    suiButton1->setText(text(lang::text::DeleteAll));
+    suiButton2->setText(text(lang::text::Search));
+    suiButton3->setText(text(lang::text::Stop));
+    suiButton4->setText(text(lang::text::SearchAll));
+    suiButton5->setText(text(lang::text::Delete));
+    suiButton6->setText(text(lang::text::ClearSystem));
+    suiPageControl1->setTabText(1, text(lang::text::FileTypeTab));
+    suiPageControl1->setTabText(0, text(lang::text::DirectoryTab));
     TickAll1->setText(text(lang::text::TickAll));
     TickNone1->setText(text(lang::text::TickNone));
     InvertTicks1->setText(text(lang::text::InvertTicks));
@@ -561,25 +353,25 @@ void TFVantrel::Timer1Timer()
 
 void TFVantrel::N1Click()
 {
-    lang::LanguageBase = 10000;
+    lang::LanguageBase = lang::kChineseBase;
     ApplyLanguage();
 }
 
 void TFVantrel::English1Click()
 {
-    lang::LanguageBase = 20000;
+    lang::LanguageBase = lang::kEnglishBase;
     ApplyLanguage();
 }
 
 void TFVantrel::N2Click()
 {
-    lang::LanguageBase = 30000;
+    lang::LanguageBase = lang::kTraditionalChineseBase;
     ApplyLanguage();
 }
 
 void TFVantrel::N3Click()
 {
-    lang::LanguageBase = 40000;
+    lang::LanguageBase = lang::kJapaneseBase;
     ApplyLanguage();
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: its controls under their designer names, the start-up sequence,
-// and the handlers that wire each control to the logic below.
+// The main window: the start-up sequence and the handlers that wire each control (laid out
+// by Ui::TFVantrel) to the logic below.
 #pragma once
 
 #include <QMainWindow>
@@ -9,80 +9,21 @@
 #include <memory>
 #include <string>
 
-class QAction;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QListView;
-class QListWidget;
-class QMenu;
-class QPlainTextEdit;
+#include "window/UVantrel_ui.h"
+
 class QPushButton;
-class QScrollBar;
-class QSplitter;
-class QStatusBar;
-class QTabWidget;
-class QTimer;
-class DirectoryList;
 class DriveDirectories;
 class WindowPatterns;
 class EventPump;
-class ProductPage;
 class ResultListModel;
 class WindowSearch;
 
-namespace host {
-class Host;
-}
-
-class TFVantrel : public QMainWindow
+class TFVantrel : public QMainWindow, public Ui::TFVantrel
 {
     Q_OBJECT
 public:
     explicit TFVantrel(host::Host& host, QWidget* parent = nullptr);
     ~TFVantrel() override;
-
-    // Controls (the designer's names).
-    QWidget* suiForm1 = nullptr;
-    QFrame* suiImagePanel1 = nullptr;
-    QComboBox* DriveComboBox1 = nullptr;
-    QLineEdit* eFileType = nullptr;
-    QPushButton* suiButton1 = nullptr;
-    QPushButton* suiButton2 = nullptr;
-    QPushButton* suiButton3 = nullptr;
-    QPushButton* suiButton4 = nullptr;
-    QPushButton* suiButton5 = nullptr;
-    QPushButton* suiButton6 = nullptr;
-    QPushButton* suiButton7 = nullptr;
-    QLineEdit* asp = nullptr;
-    QLineEdit* htm = nullptr;
-    QPlainTextEdit* MBat = nullptr;
-    QTabWidget* suiPageControl1 = nullptr;
-    QWidget* suiTabSheet1 = nullptr;
-    QWidget* suiTabSheet2 = nullptr;
-    DirectoryList* DirectoryListBox1 = nullptr;
-    QListWidget* cbFileTypeList = nullptr;
-    QSplitter* Splitter1 = nullptr;
-    QListView* suiCheckListBox1 = nullptr;
-    QScrollBar* suiScrollBar1 = nullptr;
-    QFrame* suiImagePanel2 = nullptr;
-    ProductPage* WebBrowser2 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-    // The status bar's right-hand part: what the list holds, or how a delete pass goes.
-    QLabel* ListSummary = nullptr;
-    QListView* suiCheckListBox2 = nullptr;
-    QTimer* Timer1 = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* English1 = nullptr;
-    QAction* N2 = nullptr;
-    QAction* N3 = nullptr;
-    // Shown above the language items when the menu opens on the result list.
-    QAction* TickAll1 = nullptr;
-    QAction* TickNone1 = nullptr;
-    QAction* InvertTicks1 = nullptr;
-    QAction* TickSeparator1 = nullptr;
 
     ResultListModel* results() const { return results_; }
     ResultListModel* keepList() const { return keepList_; }
@@ -121,12 +62,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void buildCommandRow();
-    void buildMiddleBand();
-    void buildBottom();
-    void buildHidden();
     void wireHandlers();
-    void chainTabOrder();
     void nameControls();
     void fillDrives();
     void setDefaultTicks();
