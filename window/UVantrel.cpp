@@ -28,6 +28,7 @@
 #include "search/junk_search.h"
 #include "search/junk_types.h"
 #include "window/application_events.h"
+#include "window/byte_text.h"
 #include "window/directory_list.h"
 #include "window/drive_directories.h"
 #include "window/event_pump.h"
@@ -39,11 +40,6 @@
 #include "window/window_search.h"
 
 namespace {
-
-QString FromBytes(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // Restores the list commands however a delete pass ends.
 class PassGuard

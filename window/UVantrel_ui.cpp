@@ -23,16 +23,12 @@
 #include "cleanup/system_batch.h"
 #include "integration/product_page.h"
 #include "search/junk_types.h"
+#include "window/byte_text.h"
 #include "window/directory_list.h"
 #include "window/result_list_model.h"
 #include "window/result_list_view.h"
 
 namespace {
-
-QString FromBytes(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 QFont DesignFont()
 {

@@ -11,17 +11,13 @@
 
 #include "host/host.h"
 #include "host/path.h"
+#include "window/byte_text.h"
 
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kIndentPerLevel = 12; // pixels
-
-QString Shown(std::string_view bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // Names in the order people read them: by the user's locale, without regard to case,
 // numbers by value; names that compare equal keep their byte order.
@@ -31,7 +27,7 @@ void SortAsRead(std::vector<std::string>& names)
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        const int order = collator.compare(Shown(a), Shown(b));
+        const int order = collator.compare(FromBytes(a), FromBytes(b));
         return order != 0 ? order < 0 : a < b;
     });
 }
@@ -94,7 +90,7 @@ void DirectoryList::openDirectory(const std::string& path)
     int level = 0;
     QListWidgetItem* open = nullptr;
     for (const auto& ancestor : host::Ancestors(directory_)) {
-        auto* item = new QListWidgetItem(openIcon, Shown(ancestor.name), this);
+        auto* item = new QListWidgetItem(openIcon, FromBytes(ancestor.name), this);
         item->setData(kPathRole, QByteArray::fromStdString(ancestor.path));
         item->setData(kLevelRole, level);
         open = item;
@@ -118,7 +114,7 @@ void DirectoryList::openDirectory(const std::string& path)
     }
     SortAsRead(children);
     for (const auto& name : children) {
-        auto* item = new QListWidgetItem(closedIcon, Shown(name), this);
+        auto* item = new QListWidgetItem(closedIcon, FromBytes(name), this);
         item->setData(kPathRole, QByteArray::fromStdString(host::Join(directory_, name)));
         item->setData(kLevelRole, level);
     }
