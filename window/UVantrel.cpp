@@ -347,28 +347,30 @@ void TFVantrel::Timer1Timer()
     Timer1->stop();
 }
 
+void TFVantrel::switchLanguage(int base)
+{
+    lang::LanguageBase = base;
+    ApplyLanguage();
+}
+
 void TFVantrel::N1Click()
 {
-    lang::LanguageBase = lang::kChineseBase;
-    ApplyLanguage();
+    switchLanguage(lang::kChineseBase);
 }
 
 void TFVantrel::English1Click()
 {
-    lang::LanguageBase = lang::kEnglishBase;
-    ApplyLanguage();
+    switchLanguage(lang::kEnglishBase);
 }
 
 void TFVantrel::N2Click()
 {
-    lang::LanguageBase = lang::kTraditionalChineseBase;
-    ApplyLanguage();
+    switchLanguage(lang::kTraditionalChineseBase);
 }
 
 void TFVantrel::N3Click()
 {
-    lang::LanguageBase = lang::kJapaneseBase;
-    ApplyLanguage();
+    switchLanguage(lang::kJapaneseBase);
 }
 
 void TFVantrel::ApplicationEvents1Exception(const QString& message)

@@ -55,6 +55,8 @@ public:
     void N2Click();
     void N3Click();
     void ApplyLanguage();
+    // Makes `base` the current table and applies it.
+    void switchLanguage(int base);
     void ApplicationEvents1Exception(const QString& message);
 
 protected:
