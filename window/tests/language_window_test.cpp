@@ -166,7 +166,7 @@ private slots:
         QCOMPARE(window.N1->text(), QStringLiteral("中文"));
     }
 
-    void aStoredValueThatIsNoIntegerStopsStartUpAtStepTwo()
+    void aStoredValueThatIsNoIntegerEndsStartUpBeforeAnythingIsApplied()
     {
         WriteFile(
             env_.hive(), Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\"2x\"\r\n"));
@@ -236,7 +236,7 @@ private slots:
             QCOMPARE(w->font().family(), QStringLiteral("MS Sans Serif"));
     }
 
-    void aFontAssociationOfTheWrongTypeStopsStartUpAtStepSeven()
+    void aFontAssociationOfTheWrongTypeEndsStartUpAtTheFontOnly()
     {
         WriteFile(env_.hive(),
             Hive("[HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\"
