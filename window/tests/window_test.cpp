@@ -94,6 +94,15 @@ bool AnyDialogShown()
     return false;
 }
 
+// Twenty junk files and one in a subfolder: a search that is stopped at its first
+// event point lists some of the twenty and never reaches the subfolder.
+void FillForAStop(const TempTree& tree)
+{
+    for (int i = 0; i < 20; ++i)
+        tree.file("f" + std::to_string(i) + ".tmp");
+    tree.file("sub/late.tmp");
+}
+
 } // namespace
 
 class WindowTest : public QObject
@@ -219,9 +228,7 @@ private slots:
     void stopEndsASearchInTheMiddle()
     {
         TempTree tree;
-        for (int i = 0; i < 20; ++i)
-            tree.file("f" + std::to_string(i) + ".tmp");
-        tree.file("sub/late.tmp");
+        FillForAStop(tree);
         TestHost host;
         TFVantrel window(host);
         window.DirectoryListBox1->openDirectory(tree.root());
@@ -379,9 +386,7 @@ private slots:
     void enterInTheMaskFieldSearchesAndEscapeStops()
     {
         TempTree tree;
-        for (int i = 0; i < 20; ++i)
-            tree.file("f" + std::to_string(i) + ".tmp");
-        tree.file("sub/late.tmp");
+        FillForAStop(tree);
         TestHost host;
         TFVantrel window(host);
         window.show();

@@ -37,13 +37,25 @@ std::set<std::string> Cleaned(const WindowsTree& windows)
     return expected;
 }
 
-TEST(BatchProgram, RunsTheBatchFileSilentlyAndEndsWithZero)
+// A Windows layout, a scratch folder holding the real Del.bat, and an environment
+// that points at nothing else; each test says which variables it sees.
+class BatchProgram : public ::testing::Test
 {
+protected:
+    void isolate(const std::vector<std::string>& variables)
+    {
+        Isolate(environment, variables, scratch.root());
+    }
+
     WindowsTree windows;
     TempTree scratch;
     const std::string batch = WriteRealBatch(scratch);
     testsupport::ScopedEnvironment environment;
-    Isolate(environment, windows.environment(), scratch.root());
+};
+
+TEST_F(BatchProgram, RunsTheBatchFileSilentlyAndEndsWithZero)
+{
+    isolate(windows.environment());
     const auto expected = Cleaned(windows);
 
     const auto result = RunProgram({VANTREL_BATCH, batch});
@@ -54,13 +66,9 @@ TEST(BatchProgram, RunsTheBatchFileSilentlyAndEndsWithZero)
     EXPECT_EQ(windows.listing(), expected);
 }
 
-TEST(BatchProgram, WithoutVariablesOrAFileItTouchesNothingAndStillEndsWithZero)
+TEST_F(BatchProgram, WithoutVariablesOrAFileItTouchesNothingAndStillEndsWithZero)
 {
-    WindowsTree windows;
-    TempTree scratch;
-    const std::string batch = WriteRealBatch(scratch);
-    testsupport::ScopedEnvironment environment;
-    Isolate(environment, {}, scratch.root()); // HOME has no .wine
+    isolate({}); // HOME has no .wine
     const auto before = windows.listing();
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{VANTREL_BATCH, batch},
@@ -73,13 +81,9 @@ TEST(BatchProgram, WithoutVariablesOrAFileItTouchesNothingAndStillEndsWithZero)
     EXPECT_EQ(windows.listing(), before);
 }
 
-TEST(BatchProgram, ArgumentsItDoesNotKnowAreRefusedBeforeAnythingRuns)
+TEST_F(BatchProgram, ArgumentsItDoesNotKnowAreRefusedBeforeAnythingRuns)
 {
-    WindowsTree windows;
-    TempTree scratch;
-    const std::string batch = WriteRealBatch(scratch);
-    testsupport::ScopedEnvironment environment;
-    Isolate(environment, windows.environment(), scratch.root());
+    isolate(windows.environment());
     const auto before = windows.listing();
 
     for (const std::vector<std::string>& args : {std::vector<std::string>{VANTREL_BATCH, "--help"},
@@ -92,13 +96,9 @@ TEST(BatchProgram, ArgumentsItDoesNotKnowAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(windows.listing(), before);
 }
 
-TEST(BatchProgram, NeverEntersAnotherFileSystem)
+TEST_F(BatchProgram, NeverEntersAnotherFileSystem)
 {
-    WindowsTree windows;
-    TempTree scratch;
-    const std::string batch = WriteRealBatch(scratch);
-    testsupport::ScopedEnvironment environment;
-    Isolate(environment, windows.environment(), scratch.root());
+    isolate(windows.environment());
     const std::string mounted = windows.tree.dir("c/mounted");
     const std::string temp = windows.tree.path("c/windows/Temp");
 
@@ -123,13 +123,9 @@ public:
     std::string modulePath() override { return host::DirectoryOf(VANTREL_BATCH) + "vantrel"; }
 };
 
-TEST(BatchProgram, StartBatchStartsTheRunnerDetachedAndLeavesNoChild)
+TEST_F(BatchProgram, StartBatchStartsTheRunnerDetachedAndLeavesNoChild)
 {
-    WindowsTree windows;
-    TempTree scratch;
-    const std::string batch = WriteRealBatch(scratch);
-    testsupport::ScopedEnvironment environment;
-    Isolate(environment, windows.environment(), scratch.root());
+    isolate(windows.environment());
     const auto expected = Cleaned(windows);
     InstalledHost host;
 
