@@ -16,6 +16,11 @@
 #include "search/split_string.h"
 #include "vantrel_version.h"
 
+#if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 constexpr const char* kUsage
@@ -268,6 +273,11 @@ bool Scan(const Options& options, Output& output)
 
 int main(int argc, char** argv)
 {
+#if defined(_WIN32)
+    // Paths and messages go out as their exact bytes: no "\r" before each "\n".
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     Options options;
     try {
         options = ParseArguments(argc, argv);

@@ -8,11 +8,12 @@ target_compile_definitions(vantrel_config INTERFACE
   QT_NO_FOREACH QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-  target_compile_options(vantrel_config INTERFACE
+  # C++ only: the resource compiler of a Windows build takes none of these.
+  target_compile_options(vantrel_config INTERFACE $<$<COMPILE_LANGUAGE:CXX>:
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-    -Wcast-align -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+    -Wcast-align -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough>)
   if(VANTREL_WERROR)
-    target_compile_options(vantrel_config INTERFACE -Werror)
+    target_compile_options(vantrel_config INTERFACE $<$<COMPILE_LANGUAGE:CXX>:-Werror>)
   endif()
   if(VANTREL_SANITIZE)
     target_compile_options(vantrel_config INTERFACE
@@ -30,13 +31,23 @@ elseif(MSVC)
   endif()
 endif()
 
-# Adds a GoogleTest executable and registers its cases with CTest.
+# A MinGW build for Windows: the ANSI calls (no UNICODE), Windows 7 and later.
+if(MINGW)
+  target_compile_definitions(vantrel_config INTERFACE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+endif()
+
+# Adds a GoogleTest executable and registers its cases with CTest. A Windows test
+# program is one CTest test that runs all its cases in one start of Wine.
 function(vantrel_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main vantrel_config)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  if(CMAKE_CROSSCOMPILING)
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
 endfunction()
 
 # The version, written once (project() in CMakeLists.txt), as a header anything may

@@ -17,7 +17,7 @@ std::vector<Ancestor> Ancestors(std::string_view path)
     std::string built = chain.front().path;
     std::size_t start = rootLength;
     while (start < path.size()) {
-        auto end = path.find(kSeparator, start);
+        auto end = os::FindSeparator(path, start);
         if (end == std::string_view::npos)
             end = path.size();
         if (end > start) {
@@ -37,7 +37,7 @@ const Drive* DriveOf(std::string_view path, const std::vector<Drive>& drives)
         const std::string_view root = drive.root;
         const bool prefix = !root.empty() && path.starts_with(root);
         const bool atBoundary = prefix
-            && (root.back() == kSeparator || path.size() == root.size() || path[root.size()] == kSeparator);
+            && (os::EndsWithSeparator(root) || path.size() == root.size() || path[root.size()] == kSeparator);
         if (atBoundary && (!holder || root.size() >= holder->root.size()))
             holder = &drive;
     }

@@ -27,7 +27,7 @@ inline std::string Join(std::string_view directory, std::string_view name)
     std::string path;
     path.reserve(directory.size() + 1 + name.size());
     path.append(directory);
-    if (path.empty() || path.back() != kSeparator)
+    if (!os::EndsWithSeparator(path))
         path.push_back(kSeparator);
     path.append(name);
     return path;
@@ -36,7 +36,7 @@ inline std::string Join(std::string_view directory, std::string_view name)
 // Appends the separator (unless already there) and `name` to `path` in place.
 inline void AppendComponent(std::string& path, std::string_view name)
 {
-    if (path.empty() || path.back() != kSeparator)
+    if (!os::EndsWithSeparator(path))
         path.push_back(kSeparator);
     path.append(name);
 }
@@ -44,7 +44,7 @@ inline void AppendComponent(std::string& path, std::string_view name)
 // The directory part of `path`, up to and including its last separator.
 inline std::string DirectoryOf(std::string_view path)
 {
-    const auto slash = path.rfind(kSeparator);
+    const auto slash = os::FindLastSeparator(path);
     return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
 }
 

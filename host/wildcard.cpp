@@ -2,11 +2,10 @@
 // Windows wildcard rewriting and matching ([MS-FSA] 2.1.4.4), long names only.
 #include "host/wildcard.h"
 
-#include <unicode/uchar.h>
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstdint>
+
+#include "host/case_folding.h"
 
 namespace host {
 namespace {
@@ -17,52 +16,19 @@ constexpr char32_t kStar = 0x110001;
 constexpr char32_t kDosStar = 0x110003;
 constexpr char32_t kDosQm = 0x110004;
 constexpr char32_t kDosDot = 0x110005;
-constexpr char32_t kInvalidByteBase = 0x110100;
+static_assert(kDosDot < os::kInvalidByteBase, "operators and undecodable bytes never meet");
 
 bool IsOperator(char32_t c)
 {
     return c >= kStar && c <= kDosDot;
 }
 
-template <typename Sink>
-void DecodeFolded(std::string_view text, Sink&& sink)
-{
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    const auto length = static_cast<std::int32_t>(text.size());
-    std::int32_t i = 0;
-    while (i < length) {
-        const std::uint8_t b = bytes[i];
-        if (b < 0x80) {
-            sink(static_cast<char32_t>(b >= 'a' && b <= 'z' ? b - ('a' - 'A') : b));
-            ++i;
-            continue;
-        }
-        const std::int32_t start = i;
-        UChar32 c = 0;
-        U8_NEXT(bytes, i, length, c);
-        if (c < 0) {
-            // Each byte of an invalid sequence stands for itself.
-            for (std::int32_t k = start; k < i; ++k)
-                sink(kInvalidByteBase + bytes[k]);
-            continue;
-        }
-        sink(FoldCharacter(static_cast<char32_t>(c)));
-    }
-}
-
 } // namespace
-
-char32_t FoldCharacter(char32_t c)
-{
-    if (c < 0x80)
-        return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-    return static_cast<char32_t>(u_toupper(static_cast<UChar32>(c)));
-}
 
 void FoldedName::assign(std::string_view name)
 {
     chars_.clear();
-    DecodeFolded(name, [this](char32_t c) { chars_.push_back(c); });
+    os::AppendFolded(name, chars_);
     lastDot_ = chars_.size();
     for (std::size_t i = chars_.size(); i-- > 0;) {
         if (chars_[i] == U'.') {
@@ -79,9 +45,6 @@ namespace {
 // can match nothing.
 std::vector<char32_t> RewriteMask(std::string_view pattern)
 {
-    // A mask never reaches into another directory.
-    if (pattern.find_first_of("/\\") != std::string_view::npos)
-        return {};
     const bool endedInDot = !pattern.empty() && pattern.back() == '.';
     while (!pattern.empty() && (pattern.back() == '.' || pattern.back() == ' '))
         pattern.remove_suffix(1);
@@ -89,7 +52,11 @@ std::vector<char32_t> RewriteMask(std::string_view pattern)
         return {};
 
     std::vector<char32_t> raw;
-    DecodeFolded(pattern, [&raw](char32_t c) { raw.push_back(c); });
+    os::AppendFolded(pattern, raw);
+    // A mask never reaches into another directory. Separators are looked for among the
+    // characters: the second byte of a double-byte character may be the byte of a "\".
+    if (std::find_if(raw.begin(), raw.end(), [](char32_t c) { return c == U'/' || c == U'\\'; }) != raw.end())
+        return {};
     if (raw == std::vector<char32_t>{U'*', U'.', U'*'})
         return {kStar};
     std::vector<char32_t> ops;

@@ -11,8 +11,7 @@
 namespace host {
 
 // A file name decoded once into upper-cased characters, so that many patterns can
-// be tried against it without decoding it again. Bytes that are not valid UTF-8
-// become characters of their own that equal only the same byte.
+// be tried against it without decoding it again (host/case_folding.h says how).
 class FoldedName
 {
 public:
@@ -56,8 +55,5 @@ private:
     // The longest run of literal characters: a name without it cannot match.
     std::vector<char32_t> required_;
 };
-
-// Upper-cases one character with the simple (one-to-one) mapping.
-char32_t FoldCharacter(char32_t c);
 
 } // namespace host

@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth util-linux python3 findutils fonts-dejavu-core
   # fuzzing (fuzz/): Clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
+  # the Windows build (MinGW-w64, GoogleTest's sources) and its tests under the 64-bit Wine
+  mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
 )
 
 SUDO=""

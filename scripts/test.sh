@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what Vantrel needs, builds it and runs every test.
+# Installs what Vantrel needs, builds it and runs every test: Linux, then Windows under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +14,9 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$PWD/testsupport/lsan.supp}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j "$(nproc)" --timeout 600
+
+# The same core built for Windows, its tests under wine64. Once per run: a sanitizer
+# build (VANTREL_SANITIZE=ON) has nothing to add there.
+if [ "${VANTREL_SANITIZE:-OFF}" != ON ]; then
+  bash scripts/test-windows.sh
+fi

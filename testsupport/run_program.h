@@ -2,6 +2,10 @@
 // Runs a program to its end and captures its exit code and output as exact bytes.
 #pragma once
 
+#if defined(_WIN32)
+#include "testsupport/windows/run_program.h"
+#else
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -25,8 +29,9 @@ struct ProgramResult
     std::string err;
 };
 
-// Runs argv[0] (searched in PATH) with the current environment.
-inline ProgramResult RunProgram(const std::vector<std::string>& args)
+// Runs argv[0] (searched in PATH) with the current environment, in `directory` when
+// one is given.
+inline ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& directory = {})
 {
     char outName[] = "/tmp/vantrel-out-XXXXXX";
     char errName[] = "/tmp/vantrel-err-XXXXXX";
@@ -37,6 +42,8 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args)
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);
     posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (!directory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
     std::vector<char*> argv;
     for (const auto& arg : args)
@@ -73,3 +80,5 @@ inline std::vector<std::string> AsUnprivilegedUser()
 }
 
 } // namespace testsupport
+
+#endif

@@ -53,10 +53,16 @@ private:
 
     static void apply(const std::string& name, const std::optional<std::string>& value)
     {
+#if defined(_WIN32)
+        // "NAME=" removes the variable; the C runtime passes the change on to the system.
+        // An empty value cannot be told from none there.
+        _putenv((name + "=" + value.value_or("")).c_str());
+#else
         if (value)
             ::setenv(name.c_str(), value->c_str(), 1);
         else
             ::unsetenv(name.c_str());
+#endif
     }
 
     std::vector<std::pair<std::string, std::optional<std::string>>> saved_;

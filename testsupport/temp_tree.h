@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Temporary directory trees for tests: made by real system calls, removed even when
-// they are deeper than PATH_MAX.
+// they are deeper than PATH_MAX. The same interface on Windows (in the temporary folder
+// GetTempPathA names, paths joined with "\\") serves the tests of both systems.
 #pragma once
+
+#if defined(_WIN32)
+#include "testsupport/windows/temp_tree.h"
+#else
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -121,6 +126,22 @@ public:
         return full;
     }
 
+    // Hides the entry `relative` as the system hides entries: on Linux its name does,
+    // which must begin with "." (on Windows the attribute does, whatever the name).
+    void hide(const std::string& relative) const
+    {
+        const auto slash = relative.rfind('/');
+        if (relative[slash == std::string::npos ? 0 : slash + 1] != '.')
+            throw std::runtime_error("only a name beginning with . is hidden on Linux: " + relative);
+    }
+
+    // A link named `relative` to the directory `target`: a symbolic link on Linux, a
+    // junction on Windows.
+    std::string directoryLink(const std::string& target, const std::string& relative) const
+    {
+        return symlink(target, relative);
+    }
+
 private:
     std::string root_;
 };
@@ -140,4 +161,41 @@ inline std::vector<std::string> DirectoryOrder(const std::string& path)
     return names;
 }
 
+// Whether `path` names a directory itself (not through a link).
+inline bool IsDirectory(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether anything, a dangling link included, is at `path`.
+inline bool Exists(const std::string& path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Removes the directory `path` with everything in it.
+inline void RemoveTree(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        RemoveContents(fd);
+        ::close(fd);
+    }
+    ::rmdir(path.c_str());
+}
+
+// Renames `from` to `to`; false when it cannot.
+inline bool Rename(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
 } // namespace testsupport
+
+#endif

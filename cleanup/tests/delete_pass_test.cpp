@@ -2,38 +2,37 @@
 // The delete pass over real files found by a real search: it removes what was
 // listed and nothing else, also when directories are swapped between the search
 // and the pass, and its trash fallback takes the same care.
-#include <fcntl.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "cleanup/delete_pass.h"
 #include "locale/language.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
-#include "testsupport/mount_namespace.h"
 #include "testsupport/read_file.h"
 #include "testsupport/refusing_remover.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "testsupport/mount_namespace.h"
+#endif
+
 namespace {
 
+using testsupport::Exists;
 using testsupport::TempTree;
 using Paths = std::vector<std::string>;
-
-bool Exists(const std::string& path)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 class RecordingPass : public cleanup::DeletePassSink
 {
@@ -63,8 +62,10 @@ protected:
     {
         search::StopRequested = false;
         lang::LanguageBase = lang::kEnglishBase;
+#if !defined(_WIN32)
         env.set("XDG_DATA_HOME", tree.dir("data"));
         env.set("HOME", tree.dir("home"));
+#endif
     }
 
     // Searches `root` with `masks` as the window would, then deletes everything listed.
@@ -84,7 +85,10 @@ protected:
         return pass;
     }
 
-    std::string trashed(const std::string& name) const { return tree.path("data/Trash/files/" + name); }
+    std::string trashed(const std::string& name) const
+    {
+        return tree.path("data/Trash/files/" + name);
+    }
 
     TempTree tree;
     testsupport::ScopedEnvironment env{"XDG_DATA_HOME", "HOME"};
@@ -94,10 +98,8 @@ protected:
 
 void Empty(const TempTree& tree, const std::string& relative)
 {
-    const int fd = ::open(tree.path(relative).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    testsupport::RemoveContents(fd);
-    ::close(fd);
+    testsupport::RemoveTree(tree.path(relative));
+    tree.dir(relative);
 }
 
 std::string Failure(const std::string& path)
@@ -171,36 +173,39 @@ TEST_P(SwappedDirectories, NothingOutsideTheListedDirectoriesIsRemovedOrTrashed)
 
 void Rename(const TempTree& tree, const std::string& from, const std::string& to)
 {
-    ASSERT_EQ(::rename(tree.path(from).c_str(), tree.path(to).c_str()), 0) << from;
+    ASSERT_TRUE(testsupport::Rename(tree.path(from), tree.path(to))) << from;
 }
 
+// Links are symbolic links on Linux, junctions on Windows.
 std::vector<Swap> Swaps()
 {
-    return {
+    return
+    {
         {"LinkInPlaceOfTheFilesDirectory",
             [](const TempTree& scratch) {
                 Rename(scratch, "r/a/b", "r/moved");
-                scratch.symlink(scratch.path("other"), "r/a/b");
+                scratch.directoryLink(scratch.path("other"), "r/a/b");
             }},
-        {"LinkHigherUp",
-            [](const TempTree& scratch) {
-                Rename(scratch, "r/a", "r/moved");
-                scratch.symlink(scratch.path("other-a"), "r/a");
-            }},
-        {"RelativeLink",
-            [](const TempTree& scratch) {
-                Rename(scratch, "r/a/b", "r/moved");
-                scratch.symlink("../../other", "r/a/b");
-            }},
-        {"AnotherRealDirectoryMovedIn",
-            [](const TempTree& scratch) {
-                Rename(scratch, "r/a/b", "r/moved");
-                scratch.dir("r/a/b");
-                Rename(scratch, "other/x.tmp", "r/a/b/x.tmp");
-                Rename(scratch, "other/y.bak", "r/a/b/y.bak");
-                scratch.file("other/x.tmp", "precious");
-                scratch.file("other/y.bak", "precious");
-            }},
+            {"LinkHigherUp",
+                [](const TempTree& scratch) {
+                    Rename(scratch, "r/a", "r/moved");
+                    scratch.directoryLink(scratch.path("other-a"), "r/a");
+                }},
+#if !defined(_WIN32)
+            {"RelativeLink",
+                [](const TempTree& scratch) {
+                    Rename(scratch, "r/a/b", "r/moved");
+                    scratch.symlink("../../other", "r/a/b");
+                }},
+#endif
+            {"AnotherRealDirectoryMovedIn", [](const TempTree& scratch) {
+                 Rename(scratch, "r/a/b", "r/moved");
+                 scratch.dir("r/a/b");
+                 Rename(scratch, "other/x.tmp", "r/a/b/x.tmp");
+                 Rename(scratch, "other/y.bak", "r/a/b/y.bak");
+                 scratch.file("other/x.tmp", "precious");
+                 scratch.file("other/y.bak", "precious");
+             }},
     };
 }
 
@@ -217,7 +222,7 @@ TEST_F(DeletePass, AFileGoneSinceTheSearchOrListedTwiceCountsAsRemoved)
     tree.file("r/gone.tmp");
 
     const RecordingPass pass = searchThenDeleteAll(
-        tree.path("r"), {"x.*", "*.tmp"}, [&] { ::unlink(tree.path("r/gone.tmp").c_str()); }, realHost);
+        tree.path("r"), {"x.*", "*.tmp"}, [&] { std::remove(tree.path("r/gone.tmp").c_str()); }, realHost);
 
     ASSERT_EQ(listed.size(), 3u); // x.tmp twice
     EXPECT_TRUE(pass.kept.empty());
@@ -234,7 +239,7 @@ TEST_F(DeletePass, AFileThatBecameADirectoryIsNeitherRemovedNorTrashed)
         const RecordingPass pass = searchThenDeleteAll(
             tree.path("r"), {"*.tmp"},
             [&] {
-                ::unlink(tree.path("r/became.tmp").c_str());
+                std::remove(tree.path("r/became.tmp").c_str());
                 tree.file("r/became.tmp/inside.doc");
             },
             *host);
@@ -251,7 +256,7 @@ TEST_F(DeletePass, AFileThatBecameADirectoryIsNeitherRemovedNorTrashed)
 TEST_F(DeletePass, ARootGivenAsALinkIsFollowedButNothingBelowIt)
 {
     tree.file("real/x.tmp");
-    tree.symlink(tree.path("real"), "root-link");
+    tree.directoryLink(tree.path("real"), "root-link");
 
     const RecordingPass pass = searchThenDeleteAll(
         tree.path("root-link"), {"*.tmp"}, [] {}, realHost);
@@ -260,6 +265,41 @@ TEST_F(DeletePass, ARootGivenAsALinkIsFollowedButNothingBelowIt)
     EXPECT_FALSE(Exists(tree.path("real/x.tmp")));
 }
 
+TEST_F(DeletePass, WhatDeletionRefusesGoesToTheTrashSilently)
+{
+    tree.file("r/x.tmp", "first");
+    tree.file("r/sub/y.tmp", "second");
+    TrashOnlyHost trashOnly;
+
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp"}, [] {}, trashOnly);
+
+    EXPECT_TRUE(pass.statuses.empty());
+    EXPECT_TRUE(pass.kept.empty());
+    EXPECT_FALSE(Exists(tree.path("r/x.tmp")) || Exists(tree.path("r/sub/y.tmp")));
+}
+
+#if defined(_WIN32)
+// DeleteFileA refuses a read-only file, which is then tried once through the shell:
+// Windows moves it into the Recycle Bin and the pass says nothing about it; Wine's shell
+// refuses it as well, so it stays listed with the failure message.
+TEST_F(DeletePass, AReadOnlyFileIsTriedOnceThroughTheShell)
+{
+    const std::string readOnly = tree.file("r/locked.tmp");
+    const std::string plain = tree.file("r/plain.tmp");
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_FALSE(DeleteFileA(readOnly.c_str()));
+
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp"}, [] {}, realHost);
+
+    const bool recycled = !testsupport::IsWine();
+    EXPECT_EQ(pass.kept, recycled ? Paths{} : Paths{readOnly});
+    EXPECT_EQ(pass.statuses, recycled ? Paths{Success(plain)} : (Paths{Failure(readOnly), Success(plain)}));
+    EXPECT_EQ(Exists(readOnly), !recycled);
+    EXPECT_FALSE(Exists(plain));
+}
+#else
 TEST_F(DeletePass, TheTrashRecordsWhereEachFileCameFromAndKeepsNamesApart)
 {
     tree.file("r/x.tmp", "first");
@@ -311,9 +351,11 @@ TEST_F(DeletePass, AMissingTrashIsMadeInItsPlaceOrTheFileStays)
     EXPECT_TRUE(testsupport::DirectoryOrder(workDir).empty());
     ASSERT_EQ(::chdir(previous), 0);
 }
+#endif
 
 } // namespace
 
+#if !defined(_WIN32)
 namespace {
 
 // A same-device bind mount put in the place of a searched folder: the pass does not
@@ -363,3 +405,4 @@ TEST_F(DeletePass, NeitherDeletingNorTrashingReachesIntoAMountAndAVolumeKeepsIts
 }
 
 } // namespace
+#endif

@@ -1,19 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The batch file: its exact bytes, where it goes, and the message when it cannot be written.
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "cleanup/system_batch.h"
 #include "host/error.h"
-#include "testsupport/run_program.h"
+#include "testsupport/read_file.h"
 #include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -69,10 +74,61 @@ private:
 
 TEST(SystemBatch, BatchPathIsBesideTheProgram)
 {
+#if defined(_WIN32)
+    ModuleHost host("C:\\Program Files\\Vantrel\\Vantrel.exe");
+    EXPECT_EQ(cleanup::BatchPath(host), "C:\\Program Files\\Vantrel\\Del.bat");
+#else
     ModuleHost host("/opt/vantrel/bin/vantrel");
     EXPECT_EQ(cleanup::BatchPath(host), "/opt/vantrel/bin/Del.bat");
+#endif
 }
 
+#if defined(_WIN32)
+// Windows has no folder to fall back on: a program folder that does not take the batch
+// ends Clear System with the message, as it always did there.
+TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessageAndNothingElseIsTried)
+{
+    TempTree tree;
+    tree.file("plainfile");
+    const std::string readOnly = tree.file("readonly/Del.bat", "old");
+    ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(host::SystemHost().stateDirectory(), "");
+    // Wine keeps the attribute as the file's mode, which root may write all the same.
+    const HANDLE writer = CreateFileA(readOnly.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    const bool readOnlyHolds = writer == INVALID_HANDLE_VALUE;
+    if (!readOnlyHolds)
+        CloseHandle(writer);
+
+    struct Case
+    {
+        std::string program;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"missing/vantrel.exe", "No such file or directory"},
+        {"plainfile/vantrel.exe", "No such file or directory"},
+        {"readonly/vantrel.exe", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        if (c.program.starts_with("readonly") && !readOnlyHolds) {
+            std::printf("not checked here: a read-only file can be written (Wine run by root)\n");
+            continue;
+        }
+        testsupport::SystemHostProxy system;
+        ModuleHost host(tree.path(c.program), system.stateDirectory());
+        const std::string batch = cleanup::BatchPath(host);
+        try {
+            cleanup::WriteSystemBatch(host, RealLines());
+            ADD_FAILURE() << batch << " was written";
+        } catch (const host::Error& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + batch + "\". " + c.reason);
+        }
+    }
+    if (readOnlyHolds) {
+        EXPECT_EQ(ReadWholeFile(readOnly), "old");
+    }
+}
+#else
 // Runs `body` in a child process as an unprivileged user (when root) and returns the
 // text it gives back.
 std::string AsUser(const std::function<std::string()>& body)
@@ -189,5 +245,7 @@ TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessage)
         EXPECT_NE(::lstat(c.path.c_str(), &st), 0) << c.path;
     }
 }
+
+#endif
 
 } // namespace

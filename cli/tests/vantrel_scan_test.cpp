@@ -1,30 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-scan end to end over real temporary trees.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "host/host.h"
+#include "host/path.h"
 #include "search/junk_search.h"
 #include "search/junk_types.h"
 #include "search/tests/recording_sink.h"
 #include "testsupport/run_program.h"
+#include "testsupport/system_text.h"
 #include "testsupport/temp_tree.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
 using testsupport::RunProgram;
 using testsupport::TempTree;
 
+// The program beside this one: every program lands in the same folder.
+std::string ScanProgram()
+{
+#if defined(_WIN32)
+    return host::ModuleDirectory(host::SystemHost()) + "vantrel-scan.exe";
+#else
+    return VANTREL_SCAN;
+#endif
+}
+
 testsupport::ProgramResult Scan(std::vector<std::string> args, std::vector<std::string> prefix = {})
 {
-    prefix.push_back(VANTREL_SCAN);
+    prefix.push_back(ScanProgram());
     prefix.insert(prefix.end(), args.begin(), args.end());
     return RunProgram(prefix);
 }
+
+// Why a path cannot be walked, in the system's words: on Linux the C library's, on
+// Windows the message of the system's error code.
+#if defined(_WIN32)
+std::string SystemMessage(DWORD error)
+{
+    char* text = nullptr;
+    FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string message = text != nullptr ? text : "";
+    LocalFree(text);
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
+        message.pop_back();
+    return message;
+}
+const std::string kNotFound = SystemMessage(ERROR_FILE_NOT_FOUND);
+const std::string kNotADirectory = SystemMessage(ERROR_DIRECTORY);
+#else
+const std::string kNotFound = "No such file or directory";
+const std::string kNotADirectory = "Not a directory";
+#endif
 
 std::string Lines(const std::vector<std::string>& paths, char end = '\n')
 {
@@ -52,6 +90,7 @@ TEST(VantrelScan, PrintsWhatTheSearchListsWithTheDefaultMasksAndTicks)
     for (const char* name : {"a.tmp", "b.~doc", "Thumbs.db", "x.bak", "x.log", "chklist", "keep.txt",
              "setup.ex$", "0.nch", "sub/~lock", "sub/deeper/core.dmp", ".hid/skip.tmp"})
         tree.file(name);
+    tree.hide(".hid");
 
     const auto result = Scan({tree.root()});
 
@@ -81,7 +120,12 @@ TEST(VantrelScan, MasksTypesAndSeveralDirectoriesAppendInTurn)
 TEST(VantrelScan, PrintsExactBytesOfAwkwardNamesNulTerminatedWithDashZero)
 {
     TempTree tree;
+#if defined(_WIN32)
+    // A line break is no part of a name on Windows.
+    const std::vector<std::string> names = {"bad\xff\xfe.tmp", "semi;colon.tmp", "-dash.tmp", "sp ace.tmp"};
+#else
     const std::vector<std::string> names = {"bad\xff\xfe.tmp", "new\nline.tmp", "-dash.tmp", "sp ace.tmp"};
+#endif
     for (const auto& name : names)
         tree.file(name);
     std::vector<std::string> expected = InProcess({tree.root()}, "*.tmp", {});
@@ -98,13 +142,10 @@ TEST(VantrelScan, DirectoryNamesBeginningWithDashAfterDoubleDash)
 {
     TempTree tree;
     tree.file("-odd/x.tmp");
-    auto inTree = [&](const std::string& args) {
-        return RunProgram(
-            {"sh", "-c", "cd \"$1\" && exec \"$2\" --types= " + args, "sh", tree.root(), VANTREL_SCAN});
-    };
 
-    EXPECT_EQ(inTree("-- -odd").out, "-odd/x.tmp\n");
-    EXPECT_EQ(inTree("-odd").exitCode, 2);
+    EXPECT_EQ(RunProgram({ScanProgram(), "--types=", "--", "-odd"}, tree.root()).out,
+        host::Join("-odd", "x.tmp") + "\n");
+    EXPECT_EQ(RunProgram({ScanProgram(), "--types=", "-odd"}, tree.root()).exitCode, 2);
 }
 
 // Arguments in, exit code and text out: help, version, the type list, every kind of
@@ -115,9 +156,12 @@ TEST(VantrelScan, CommandLineConventions)
     TempTree tree;
     tree.file("only/a.tmp", "abc");
     tree.file("plain");
+#if !defined(_WIN32)
+    // Enough output to fill more than one buffer, for the full device.
     const std::string longName(200, 'n');
     for (int i = 0; i < 3000; ++i)
         tree.file("many/" + longName + std::to_string(i) + ".tmp");
+#endif
     const std::string root = tree.root();
     const std::string a = tree.path("only/a.tmp");
     const std::string only = tree.path("only");
@@ -148,14 +192,16 @@ TEST(VantrelScan, CommandLineConventions)
         {{"--masks"}, 2, {}, "vantrel-scan: --masks: needs a value\n"},
         {{"--bogus", root}, 2, {}, "vantrel-scan: --bogus: unknown option\n" + usage},
         {{"--types=", missing, tree.path("plain"), root}, 1, {a + "\n"},
-            "vantrel-scan: " + missing + ": No such file or directory\nvantrel-scan: " + tree.path("plain")
-                + ": Not a directory\n"},
+            "vantrel-scan: " + missing + ": " + kNotFound + "\nvantrel-scan: " + tree.path("plain") + ": "
+                + kNotADirectory + "\n"},
         {{"--unique", "--types=14", "--masks=*.tmp", only}, 0, {a + "\n"}, ""},
         {{"--size", "--types=", "--masks", "a.*", root}, 0, {"3\t" + a + "\n"}, ""},
         {{"--size", "-0", "--types=", "--masks", "a.*", root}, 0, {std::string("3\t") + a + '\0'}, ""},
+#if !defined(_WIN32)
         {{"--types=", "--masks", "a.tmp", root}, 1, {}, full, true},
         {{"--types=", root}, 1, {}, full, true},
         {{"--help"}, 1, {}, full, true},
+#endif
     };
     for (const auto& c : cases) {
         std::vector<std::string> prefix;
@@ -180,6 +226,46 @@ TEST(VantrelScan, CommandLineConventions)
     EXPECT_EQ(Scan({"--unique", "--types=14", "--masks=*.tmp", only}).out, a + "\n");
 }
 
+#if defined(_WIN32)
+// Arguments come as the system gives them, in the ANSI code page, and paths go out in
+// it; a name that the code page cannot hold is listed with "?" in place of what it
+// lacks, as FindFirstFileA gives it.
+TEST(VantrelScan, TakesArgumentsAndPrintsPathsInTheAnsiCodePage)
+{
+    TempTree tree;
+    const auto accented = testsupport::SystemText("été.tmp");
+    ASSERT_TRUE(accented) << "the code page holds no é";
+    tree.file(*accented);
+    const std::wstring chinese = testsupport::WideText(tree.path("")) + L"\u6587.tmp";
+    const HANDLE file = CreateFileW(chinese.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    const bool heldByCodePage = testsupport::SystemText("文").has_value();
+
+    EXPECT_EQ(Scan({"--types=", "--masks", *testsupport::SystemText("É*"), tree.root()}).out,
+        tree.path(*accented) + "\n");
+    const std::string all = Scan({"--types=", "--masks", "*.tmp", "--unique", tree.root()}).out;
+    EXPECT_NE(all.find(tree.path(*accented) + "\n"), std::string::npos) << all;
+    if (!heldByCodePage) {
+        EXPECT_NE(all.find(tree.path("?.tmp") + "\n"), std::string::npos) << all;
+    }
+}
+
+TEST(VantrelScan, AllDrivesAreTheReadyDrivesInLetterOrder)
+{
+    const auto drives = host::SystemHost().drives();
+    ASSERT_FALSE(drives.empty());
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+        const std::string& root = drives[i].root;
+        ASSERT_EQ(root.size(), 3u) << root;
+        EXPECT_EQ(root.substr(1), ":\\");
+        EXPECT_EQ(host::SystemHost().directoryProblem(root), "") << root;
+        if (i > 0) {
+            EXPECT_LT(drives[i - 1].root, root);
+        }
+    }
+}
+#else
 TEST(VantrelScan, UnreadableDirectoriesAreSkippedAndTheirSiblingsWalked)
 {
     TempTree tree;
@@ -232,5 +318,7 @@ TEST(VantrelScan, AllDrivesWalksFromTheRootFirst)
         EXPECT_TRUE(S_ISDIR(st.st_mode)) << drive.root;
     }
 }
+
+#endif
 
 } // namespace

@@ -15,4 +15,21 @@ inline std::size_t RootLength(std::string_view path)
     return !path.empty() && path.front() == kSeparator ? 1 : 0;
 }
 
+// The first separator at or after `from`; npos when there is none.
+inline std::size_t FindSeparator(std::string_view path, std::size_t from = 0)
+{
+    return path.find(kSeparator, from);
+}
+
+// The last separator of `path`; npos when there is none.
+inline std::size_t FindLastSeparator(std::string_view path)
+{
+    return path.rfind(kSeparator);
+}
+
+inline bool EndsWithSeparator(std::string_view path)
+{
+    return !path.empty() && path.back() == kSeparator;
+}
+
 } // namespace host::os

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/wildcard.h"
+#include "testsupport/system_text.h"
 
 namespace {
 
@@ -11,6 +12,9 @@ struct Case
     const char* pattern;
     const char* name;
     bool matches;
+    // Pattern and name are UTF-8 text, compared as the system gives names (on Windows
+    // in the ANSI code page); otherwise they are bytes, the same on every system.
+    bool text = false;
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -25,7 +29,15 @@ class WildcardTable : public ::testing::TestWithParam<Case>
 TEST_P(WildcardTable, MatchesLikeWindows)
 {
     const Case& c = GetParam();
-    EXPECT_EQ(host::WildcardPattern(c.pattern).matches(std::string_view(c.name)), c.matches)
+    std::optional<std::string> pattern = c.pattern;
+    std::optional<std::string> name = c.name;
+    if (c.text) {
+        pattern = testsupport::SystemText(c.pattern);
+        name = testsupport::SystemText(c.name);
+        if (!pattern || !name)
+            GTEST_SKIP() << "the system's code page cannot hold the text";
+    }
+    EXPECT_EQ(host::WildcardPattern(*pattern).matches(std::string_view(*name)), c.matches)
         << '"' << c.pattern << "\" against \"" << c.name << '"';
 }
 
@@ -71,15 +83,17 @@ const Case kCases[] = {
     {"thumbs.db", "THUMBS.DB", true},
     {"Thumbs.db", "thumbs.DB", true},
     {"*.TMP", "x.tmp", true},
-    {"é*.txt", "Été.TXT", true},
-    {"straße.txt", "STRASSE.TXT", false},
+    {"é*.txt", "Été.TXT", true, true},
+    {"ÿ*", "Ÿx", true, true},
+    {"straße.txt", "STRASSE.TXT", false, true},
     // Empty, blank and path-like patterns match nothing.
     {"", "a", false},
     {" ", " ", false},
     {"...", "x", false},
     {"sub/*.tmp", "x.tmp", false},
     {"sub\\*.tmp", "x.tmp", false},
-    // Bytes that are not UTF-8 equal only themselves.
+    // Bytes that are not UTF-8 equal only themselves (on Windows, where names are in the
+    // ANSI code page, they are other characters, each equal only to itself as well).
     {"*.tmp", "\xff\xfe.tmp", true},
     {"\xff*",
         "\xff"

@@ -9,6 +9,7 @@
 #include "host/error.h"
 #include "locale/language.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/system_text.h"
 
 namespace {
 
@@ -124,6 +125,9 @@ TEST(DetectLanguageBase, MapsTheSystemLanguage)
     }
 }
 
+#if !defined(_WIN32)
+// On Windows the system's language is the machine's setting, not the process's.
+
 // The locale variables of the process, restored afterwards.
 class LocaleEnvironment : public ::testing::Test
 {
@@ -161,6 +165,7 @@ TEST_F(LocaleEnvironment, DetectLanguageBaseFollowsTheLocaleOfTheProcess)
         environment_.set(c.variable, std::nullopt);
     }
 }
+#endif
 
 class StartLanguage : public ::testing::Test
 {
@@ -219,7 +224,7 @@ TEST_F(StartLanguage, TextsFollowTheBaseAndOddBasesGiveEmptyOrShiftedTexts)
     lang::LanguageBase = 20000;
     EXPECT_EQ(lang::Text(host, lang::text::DeleteAll), "Del All ");
     lang::LanguageBase = 40000;
-    EXPECT_EQ(lang::Text(host, lang::text::Search), "検索");
+    EXPECT_EQ(lang::Text(host, lang::text::Search), testsupport::ProgramText("検索"));
     lang::LanguageBase = 20001; // one off: every text moves one control along
     EXPECT_EQ(lang::Text(host, lang::text::Search), "Search All");
     for (const int base : {0, 12345, 2147483647, -2147483647 - 1}) {

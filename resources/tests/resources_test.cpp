@@ -1,12 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The language tables compiled from strings.rc.
+// The language tables compiled from strings.rc: on Linux the generated lookup, on
+// Windows the string resources the resource compiler put into the program.
 #include <gtest/gtest.h>
 
-#include "resources/resources.h"
-
 #include <set>
+#include <string>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "resources/resources.h"
+#endif
 
 namespace {
+
+// The text of resource `id` as UTF-8, exactly as strings.rc holds it.
+std::string FindString(int id)
+{
+#if defined(_WIN32)
+    const wchar_t* text = nullptr;
+    const int units
+        = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
+    if (units <= 0)
+        return {};
+    std::string utf8(static_cast<std::size_t>(units) * 3, '\0');
+    utf8.resize(static_cast<std::size_t>(WideCharToMultiByte(
+        CP_UTF8, 0, text, units, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr)));
+    return utf8;
+#else
+    return std::string(resources::FindString(id));
+#endif
+}
 
 TEST(StringTable, HoldsTheTextsOfEachTable)
 {
@@ -41,7 +65,7 @@ TEST(StringTable, HoldsTheTextsOfEachTable)
         {40011, "成功"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(resources::FindString(c.id), c.text) << c.id;
+        EXPECT_EQ(FindString(c.id), c.text) << c.id;
 }
 
 TEST(StringTable, EveryTableHasItsTextsAndNothingAround)
@@ -49,33 +73,33 @@ TEST(StringTable, EveryTableHasItsTextsAndNothingAround)
     // 1 to 13: the window's first texts; 14 to 20: the tick commands and the summary.
     for (const int base : {10000, 20000, 30000, 40000}) {
         for (int offset = 1; offset <= 20; ++offset)
-            EXPECT_FALSE(resources::FindString(base + offset).empty()) << base + offset;
-        EXPECT_TRUE(resources::FindString(base).empty()) << base;
-        EXPECT_TRUE(resources::FindString(base + 21).empty()) << base + 21;
+            EXPECT_FALSE(FindString(base + offset).empty()) << base + offset;
+        EXPECT_TRUE(FindString(base).empty()) << base;
+        EXPECT_TRUE(FindString(base + 21).empty()) << base + 21;
     }
     for (const int id : {0, -1, 1, 9999, 50001, 2147483647, -2147483647 - 1})
-        EXPECT_TRUE(resources::FindString(id).empty()) << id;
+        EXPECT_TRUE(FindString(id).empty()) << id;
 }
 
 TEST(StringTable, ProductPageAddressNamesTheBuildHostAndTheLanguage)
 {
     const std::string prefix = "http://" VANTREL_PRODUCT_HOST "/pro/htm.htm?id=44&name=Vantrel&L=";
-    EXPECT_EQ(resources::FindString(10013), prefix + "cn");
-    EXPECT_EQ(resources::FindString(20013), prefix + "en");
-    EXPECT_EQ(resources::FindString(30013), prefix + "tw");
-    EXPECT_EQ(resources::FindString(40013), prefix + "jp");
+    EXPECT_EQ(FindString(10013), prefix + "cn");
+    EXPECT_EQ(FindString(20013), prefix + "en");
+    EXPECT_EQ(FindString(30013), prefix + "tw");
+    EXPECT_EQ(FindString(40013), prefix + "jp");
 }
 
 TEST(StringTable, EveryTableNamesEachControlForScreenReaders)
 {
     for (const int base : {10000, 20000, 30000, 40000}) {
-        std::set<std::string_view> texts;
+        std::set<std::string> texts;
         for (int offset = 30; offset <= 43; ++offset) {
-            EXPECT_FALSE(resources::FindString(base + offset).empty()) << base + offset;
-            texts.insert(resources::FindString(base + offset));
+            EXPECT_FALSE(FindString(base + offset).empty()) << base + offset;
+            texts.insert(FindString(base + offset));
         }
         EXPECT_EQ(texts.size(), 14u) << base;
-        EXPECT_TRUE(resources::FindString(base + 44).empty()) << base + 44;
+        EXPECT_TRUE(FindString(base + 44).empty()) << base + 44;
     }
 }
 

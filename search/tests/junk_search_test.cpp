@@ -1,20 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The walk and scan over real temporary trees: listing order, hidden entries, links,
 // stopping, nesting and the points where events run.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
 
 #include "host/host.h"
+#include "host/path.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
-#include "testsupport/mount_namespace.h"
 #include "testsupport/temp_tree.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "testsupport/mount_namespace.h"
+#endif
 
 namespace {
 
@@ -41,12 +47,8 @@ protected:
     {
         Paths out;
         for (const auto& name : DirectoryOrder(dir)) {
-            struct stat st
-            {
-            };
-            ::lstat((dir + "/" + name).c_str(), &st);
-            if (!S_ISDIR(st.st_mode) && keep(name))
-                out.push_back(dir + "/" + name);
+            if (!testsupport::IsDirectory(host::Join(dir, name)) && keep(name))
+                out.push_back(host::Join(dir, name));
         }
         return out;
     }
@@ -58,6 +60,12 @@ protected:
 bool EndsWith(const std::string& s, const std::string& suffix)
 {
     return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// `name` between separators, as it stands inside a path.
+std::string Component(const std::string& name)
+{
+    return host::kSeparator + name + host::kSeparator;
 }
 
 TEST_F(JunkSearch, ListsPatternByPatternInDirectoryOrderBeforeSubdirectories)
@@ -89,12 +97,8 @@ TEST_F(JunkSearch, WalksDepthFirstInDirectoryOrder)
         const Paths here = inOrder(dir, [](auto& n) { return EndsWith(n, ".tmp"); });
         expected.insert(expected.end(), here.begin(), here.end());
         for (const auto& name : DirectoryOrder(dir)) {
-            struct stat st
-            {
-            };
-            ::lstat((dir + "/" + name).c_str(), &st);
-            if (S_ISDIR(st.st_mode))
-                visit(dir + "/" + name);
+            if (testsupport::IsDirectory(host::Join(dir, name)))
+                visit(host::Join(dir, name));
         }
     };
     visit(tree.root());
@@ -108,6 +112,8 @@ TEST_F(JunkSearch, ListsHiddenFilesButNeverEntersHiddenDirectories)
     tree.file(".hidden.tmp");
     tree.file(".cache/inside.tmp");
     tree.file("visible/.also-hidden.tmp");
+    for (const char* name : {".hidden.tmp", ".cache", "visible/.also-hidden.tmp"})
+        tree.hide(name);
 
     const Paths found = walk(tree.root(), {"*.tmp"});
 
@@ -128,11 +134,44 @@ TEST_F(JunkSearch, RootWithTrailingSeparatorJoinsWithOneSeparator)
     tree.file("x.tmp");
     tree.file("d/y.tmp");
 
-    const Paths found = walk(tree.root() + "/", {"*.tmp"});
+    const Paths found = walk(tree.root() + host::kSeparator, {"*.tmp"});
 
     EXPECT_EQ(found, (Paths{tree.path("x.tmp"), tree.path("d/y.tmp")}));
 }
 
+#if defined(_WIN32)
+// Windows lists a junction or a link to a directory as a directory: it is never listed,
+// whatever its name, and never entered.
+TEST_F(JunkSearch, JunctionsAreDirectoriesThatAreNeitherListedNorEntered)
+{
+    tree.file("outside/secret.tmp");
+    const std::string inside = tree.dir("inside");
+    tree.file("inside/own.tmp");
+    tree.directoryLink(tree.path("outside"), "inside/link-to-dir.tmp");
+    tree.directoryLink(inside, "inside/loop");
+
+    EXPECT_EQ(
+        walk(inside, {"*.tmp", "*.*"}), (Paths{tree.path("inside/own.tmp"), tree.path("inside/own.tmp")}));
+    // A root that is a junction is followed: it is the directory the user named.
+    sink.clear();
+    EXPECT_EQ(walk(tree.path("inside/link-to-dir.tmp"), {"*.tmp"}),
+        Paths{tree.path("inside/link-to-dir.tmp/secret.tmp")});
+}
+
+// On Windows the hidden attribute hides an entry, whatever its name.
+TEST_F(JunkSearch, TheHiddenAttributeHidesDirectoriesFromTheWalkButNotFilesFromTheScan)
+{
+    tree.file("plain.tmp");
+    tree.file("cache/inside.tmp");
+    tree.file("shown/x.tmp");
+    tree.hide("plain.tmp");
+    tree.hide("cache");
+
+    Paths found = walk(tree.root(), {"*.tmp"});
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (Paths{tree.path("plain.tmp"), tree.path("shown/x.tmp")}));
+}
+#else
 TEST_F(JunkSearch, SymbolicLinksAreListedAsFilesAndNeverFollowed)
 {
     tree.file("outside/secret.tmp");
@@ -148,13 +187,16 @@ TEST_F(JunkSearch, SymbolicLinksAreListedAsFilesAndNeverFollowed)
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(sorted, (Paths{tree.path("inside/dangling.tmp"), tree.path("inside/link.tmp")}));
 }
+#endif
 
 TEST_F(JunkSearch, SizesComeOnlyWhenAskedAndEachFileCountsOnce)
 {
     tree.file("a.tmp", std::string(1000, 'a'));
     tree.file("sub/b.tmp", "bb");
+#if !defined(_WIN32)
     tree.symlink("/nonexistent/target/of/some/length", "c.tmp");
     const std::string link = "/nonexistent/target/of/some/length";
+#endif
 
     walk(tree.root(), {"*.tmp"});
     for (const auto& size : sink.sizes)
@@ -170,8 +212,10 @@ TEST_F(JunkSearch, SizesComeOnlyWhenAskedAndEachFileCountsOnce)
     using Sizes = std::vector<host::FoundSize>;
     EXPECT_EQ(byPath[tree.path("a.tmp")], (Sizes{{1000, true, false}, {1000, true, true}}));
     EXPECT_EQ(byPath[tree.path("sub/b.tmp")], (Sizes{{2, true, false}}));
+#if !defined(_WIN32)
     // A link counts as itself, never as what it points to.
     EXPECT_EQ(byPath[tree.path("c.tmp")], (Sizes{{link.size(), true, false}}));
+#endif
 }
 
 TEST_F(JunkSearch, EmptyAndMalformedPatternsListNothingButStillReportTheirStatus)
@@ -181,8 +225,8 @@ TEST_F(JunkSearch, EmptyAndMalformedPatternsListNothingButStillReportTheirStatus
     const Paths found = walk(tree.root(), {"", " ", "..", "sub/*.tmp", "[", "*.tmp"});
 
     EXPECT_EQ(found, (Paths{tree.path("a.tmp")}));
-    EXPECT_NE(
-        std::find(sink.trace.begin(), sink.trace.end(), "status " + tree.root() + "/"), sink.trace.end());
+    EXPECT_NE(std::find(sink.trace.begin(), sink.trace.end(), "status " + host::Join(tree.root(), "")),
+        sink.trace.end());
 }
 
 TEST_F(JunkSearch, EventsRunAtTheThreePointsWithTheStatusBeforeThem)
@@ -192,12 +236,11 @@ TEST_F(JunkSearch, EventsRunAtTheThreePointsWithTheStatusBeforeThem)
 
     walk(tree.root(), {"*.tmp"});
 
-    const std::string r = tree.root();
     EXPECT_EQ(sink.trace,
-        (Paths{"status " + r + "/*.tmp", "events", // after the pattern started
-            "events", "status " + r + "/only.tmp", "append " + r + "/only.tmp",
-            "status " + r + "/sub", // entering the subdirectory
-            "status " + r + "/sub/*.tmp", "events", "events"})); // after the subdirectory's walk
+        (Paths{"status " + tree.path("*.tmp"), "events", // after the pattern started
+            "events", "status " + tree.path("only.tmp"), "append " + tree.path("only.tmp"),
+            "status " + tree.path("sub"), // entering the subdirectory
+            "status " + tree.path("sub/*.tmp"), "events", "events"})); // after the subdirectory's walk
 }
 
 TEST_F(JunkSearch, PatternsAreReadAfreshForEveryDirectory)
@@ -236,8 +279,9 @@ TEST_F(JunkSearch, StopEndsTheEnumerationAfterItsNextFileAndEntersNoFurtherDirec
     EXPECT_TRUE(EndsWith(sink.paths[0], ".tmp"));
     EXPECT_TRUE(EndsWith(sink.paths[1], ".log"));
     EXPECT_EQ(sink.paths[2], sink.paths[0]);
-    EXPECT_EQ(std::count_if(sink.trace.begin(), sink.trace.end(),
-                  [&](auto& t) { return t.find("/sub") != std::string::npos; }),
+    EXPECT_EQ(
+        std::count_if(sink.trace.begin(), sink.trace.end(),
+            [&](auto& t) { return t.find(host::kSeparator + std::string("sub")) != std::string::npos; }),
         0);
 }
 
@@ -287,7 +331,7 @@ TEST_F(JunkSearch, NestedSearchRunsToItsEndThenTheOuterSearchResumesAppending)
     ASSERT_EQ(sink.paths.size(), 3u);
     EXPECT_EQ(sink.paths[0], tree.path("inner/x.tmp"));
     EXPECT_EQ(std::count_if(sink.paths.begin(), sink.paths.end(),
-                  [&](auto& p) { return p.find("/outer/") != std::string::npos; }),
+                  [&](auto& p) { return p.find(Component("outer")) != std::string::npos; }),
         2);
 }
 
@@ -297,16 +341,7 @@ TEST_F(JunkSearch, DirectoryVanishingMidWalkIsSkipped)
     tree.file("stays/y.tmp");
     tree.file("top.tmp");
     Patterns source({"*.tmp"});
-    sink.onEvents = [&](int) {
-        const int fd = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
-        const int gone = ::openat(fd, "gone", O_RDONLY | O_DIRECTORY);
-        if (gone >= 0) {
-            testsupport::RemoveContents(gone);
-            ::close(gone);
-            ::unlinkat(fd, "gone", AT_REMOVEDIR);
-        }
-        ::close(fd);
-    };
+    sink.onEvents = [&](int) { testsupport::RemoveTree(tree.path("gone")); };
 
     search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
 
@@ -320,6 +355,34 @@ TEST_F(JunkSearch, MissingRootListsNothing)
     EXPECT_TRUE(walk(tree.path("plain"), {"*.*"}).empty());
 }
 
+#if defined(_WIN32)
+// The ANSI calls reach no path of MAX_PATH characters or more: directories that deep
+// are skipped like unreadable ones, and everything above them is still listed.
+TEST_F(JunkSearch, DirectoriesBeyondMaxPathAreSkipped)
+{
+    // Made through the wide calls, which reach further ("\\?\" paths).
+    std::wstring level = L"\\\\?\\" + testsupport::WideText(tree.root());
+    std::vector<std::string> files;
+    std::string path = tree.root();
+    while (path.size() < MAX_PATH + 40) {
+        level += L"\\dddddddddd";
+        path += "\\dddddddddd";
+        ASSERT_TRUE(CreateDirectoryW(level.c_str(), nullptr));
+        const HANDLE file
+            = CreateFileW((level + L"\\x.tmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        CloseHandle(file);
+        files.push_back(path + "\\x.tmp");
+    }
+
+    const Paths found = walk(tree.root(), {"*.tmp"});
+
+    ASSERT_FALSE(found.empty());
+    ASSERT_LT(found.size(), files.size());
+    EXPECT_TRUE(std::equal(found.begin(), found.end(), files.begin()));
+    EXPECT_LT(found.back().size(), static_cast<std::size_t>(MAX_PATH));
+}
+#else
 // Builds a chain of `depth` directories named "d" with a sibling leaf at every level,
 // so that the walk comes back to levels whose descriptors it gave up.
 void MakeDeepTree(const std::string& root, int depth)
@@ -447,5 +510,7 @@ TEST_F(JunkSearch, DeepCombComesBackUpThroughTheLevelsItWasInEvenWhenAnAncestorI
     EXPECT_TRUE(differ.first == found.end() && differ.second == expected.end())
         << "first difference at entry " << differ.first - found.begin();
 }
+
+#endif
 
 } // namespace

@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real Del.bat under Wine's own cmd and under vantrel-batch, each on a copy of the
+// same Windows layout: both must leave the same entries behind. Skips without wine64.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "cleanup/system_batch.h"
+#include "host/linux/batch_runner/tests/batch_tree.h"
+#include "testsupport/run_program.h"
+
+namespace {
+
+using batchtest::WindowsTree;
+using testsupport::RunProgram;
+using testsupport::TempTree;
+
+// Wine in a prefix of its own below `home`, made on first use: its drives are its own
+// C: and the folders given to `mapDrive` only. Z: (the whole Linux file system) is taken
+// away before any batch runs, so nothing outside the test's folders is within reach.
+class ThrowawayWine
+{
+public:
+    explicit ThrowawayWine(const TempTree& home)
+        : directory_(home.path("wine"))
+    {
+        environment_.set("VANTREL_WINE_DIR", directory_);
+    }
+    ~ThrowawayWine() { run({"--stop"}); }
+    ThrowawayWine(const ThrowawayWine&) = delete;
+    ThrowawayWine& operator=(const ThrowawayWine&) = delete;
+
+    // Boots the prefix; false (with the reason in `why`) when Wine does not start.
+    bool boot(std::string& why)
+    {
+        const auto result = run({"cmd", "/c", "exit"});
+        if (result.exitCode != 0) {
+            why = "wine64 does not start here: " + result.err;
+            return false;
+        }
+        const std::string devices = directory_ + "/prefix/dosdevices/";
+        if (::unlink((devices + "z:").c_str()) != 0 && errno != ENOENT) {
+            why = "cannot take Z: away from the prefix";
+            return false;
+        }
+        return true;
+    }
+    void mapDrive(char letter, const std::string& folder)
+    {
+        const std::string device = directory_ + "/prefix/dosdevices/" + letter + ":";
+        ASSERT_EQ(::symlink(folder.c_str(), device.c_str()), 0) << device;
+    }
+    testsupport::ProgramResult run(std::vector<std::string> args, const std::string& directory = {})
+    {
+        args.insert(args.begin(), WINE_RUN);
+        return RunProgram(args, directory);
+    }
+
+private:
+    std::string directory_;
+    testsupport::ScopedEnvironment environment_;
+};
+
+TEST(WineCmd, RemovesWhatVantrelBatchRemovesFromTheSameTree)
+{
+    if (::access(WINE64, X_OK) != 0)
+        GTEST_SKIP() << WINE64 << " is not installed (Debian package wine64)";
+    TempTree scratch;
+    ThrowawayWine wine(scratch);
+    std::string why;
+    if (!wine.boot(why))
+        GTEST_SKIP() << why;
+
+    const std::vector<std::string> lines{cleanup::kBatchLines.begin(), cleanup::kBatchLines.end()};
+    WindowsTree underCmd;
+    WindowsTree underRunner;
+    const auto before = underCmd.listing();
+    ASSERT_EQ(underRunner.listing(), before);
+
+    // cmd: the tree is T:, the batch and the variables it names are on S:.
+    wine.mapDrive('t', underCmd.tree.root());
+    wine.mapDrive('s', scratch.root());
+    cleanup::WriteBatchFile(scratch.path("Del.bat"), lines);
+    cleanup::WriteBatchFile(scratch.path("run.bat"),
+        {"@set SYSTEMDRIVE=T:\\c", "@set windir=T:\\c\\windows", "@set UserProfile=T:\\c\\users\\me",
+            "@call S:\\Del.bat"});
+    const auto cmd = wine.run({"cmd", "/c", "S:\\run.bat"}, scratch.root());
+    ASSERT_EQ(cmd.exitCode, 0) << cmd.out << cmd.err;
+
+    // vantrel-batch: the same variables, as Linux paths.
+    testsupport::ScopedEnvironment environment;
+    batchtest::Isolate(environment, underRunner.environment(), scratch.dir("home"));
+    cleanup::WriteBatchFile(scratch.path("runner/Del.bat"), lines);
+    const auto runner = RunProgram({VANTREL_BATCH, scratch.path("runner/Del.bat")});
+    ASSERT_EQ(runner.exitCode, 0) << runner.err;
+
+    EXPECT_NE(underCmd.listing(), before);
+    EXPECT_EQ(underRunner.listing(), underCmd.listing());
+}
+
+} // namespace

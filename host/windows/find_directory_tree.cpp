@@ -1,0 +1,86 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/windows/find_directory_tree.h"
+
+#include "host/attributes.h"
+#include "host/path.h"
+#include "host/windows/open_directory.h"
+
+namespace host::windows_host {
+namespace {
+
+// The attribute bits the enumeration reports keep their Windows values.
+constexpr DWORD kReportedAttributes
+    = faReadOnly | faHidden | faSysFile | faVolumeID | faDirectory | faArchive;
+
+bool IsDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+} // namespace
+
+bool FindDirectoryTree::openRoot(const std::string& path)
+{
+    levels_.clear();
+    const auto root = OpenDirectoryAt(path, Reach::Root, Sharing::AllowRename);
+    if (!root)
+        return false;
+    levels_.push_back({path, root->id});
+    return true;
+}
+
+bool FindDirectoryTree::enter(std::string_view name)
+{
+    if (levels_.empty())
+        return false;
+    std::string path = Join(levels_.back().path, name);
+    const auto child = OpenDirectoryAt(path, Reach::Below, Sharing::AllowRename);
+    // A volume mounted in a folder is a reparse point; a volume told apart by its serial
+    // number is refused as well.
+    if (!child || child->id.device != levels_.front().id.device)
+        return false;
+    levels_.push_back({std::move(path), child->id});
+    return true;
+}
+
+void FindDirectoryTree::leave()
+{
+    if (levels_.size() > 1)
+        levels_.pop_back();
+}
+
+bool FindDirectoryTree::read(DirectoryListing& listing)
+{
+    listing.clear();
+    if (levels_.empty())
+        return false;
+    WIN32_FIND_DATAA entry{};
+    // The basic form leaves out the short names, which the search does not match.
+    const HANDLE find = FindFirstFileExA(
+        Join(levels_.back().path, "*").c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_FILE_NOT_FOUND; // an empty drive root lists nothing
+    do {
+        if (!IsDotOrDotDot(entry.cFileName))
+            listing.add(entry.cFileName, entry.dwFileAttributes & kReportedAttributes);
+    } while (FindNextFileA(find, &entry));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(find);
+    return complete;
+}
+
+DirectoryId FindDirectoryTree::currentDirectory() const
+{
+    return levels_.empty() ? DirectoryId{} : levels_.back().id;
+}
+
+std::optional<std::uint64_t> FindDirectoryTree::fileSize(std::string_view name)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (levels_.empty()
+        || !GetFileAttributesExA(Join(levels_.back().path, name).c_str(), GetFileExInfoStandard, &data))
+        return std::nullopt;
+    return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+} // namespace host::windows_host

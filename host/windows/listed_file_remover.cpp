@@ -1,0 +1,97 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "host/windows/listed_file_remover.h"
+
+#include <shellapi.h>
+
+#include "host/path.h"
+
+namespace host::windows_host {
+namespace {
+
+// Undo allowed (into the Recycle Bin), no confirmation, no progress shown.
+constexpr FILEOP_FLAGS kRecycleFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT;
+static_assert(kRecycleFlags == 0x54);
+
+// The lengths of `path` up to the end of each directory below its root, the file's
+// own last; false for a path that a walk cannot have produced.
+bool DirectoryEnds(std::string_view path, std::size_t rootLength, std::vector<std::size_t>& ends)
+{
+    if (rootLength == 0 || rootLength >= path.size())
+        return false;
+    std::size_t start = rootLength;
+    if (os::FindSeparator(path, start) == start)
+        ++start; // the root named without its closing separator
+    ends.clear();
+    for (;;) {
+        const std::size_t separator = os::FindSeparator(path, start);
+        const std::size_t end = separator == std::string_view::npos ? path.size() : separator;
+        const std::string_view component = path.substr(start, end - start);
+        if (component.empty() || component == "." || component == "..")
+            return false;
+        ends.push_back(end);
+        if (separator == std::string_view::npos)
+            return true;
+        start = separator + 1;
+    }
+}
+
+// The shell recycles directories as well: a listed file that has become one stays.
+bool IsNoDirectory(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+} // namespace
+
+bool ListedFileRemover::holdListedDirectory(const ListedFile& file)
+{
+    held_.clear();
+    std::vector<std::size_t> ends;
+    if (!file.foundIn.directory.known() || !DirectoryEnds(file.path, file.foundIn.rootLength, ends))
+        return false;
+    ends.pop_back(); // the file itself
+    auto root
+        = OpenDirectoryAt(file.path.substr(0, file.foundIn.rootLength), Reach::Root, Sharing::HoldInPlace);
+    if (!root)
+        return false;
+    const DWORD volume = static_cast<DWORD>(root->id.device);
+    held_.push_back(std::move(*root));
+    for (const std::size_t end : ends) {
+        auto directory = OpenDirectoryAt(file.path.substr(0, end), Reach::Below, Sharing::HoldInPlace);
+        if (!directory || directory->id.device != volume)
+            return false;
+        held_.push_back(std::move(*directory));
+    }
+    return held_.back().id == file.foundIn.directory;
+}
+
+bool ListedFileRemover::deleteFile(const ListedFile& file)
+{
+    const bool reached = holdListedDirectory(file);
+    // DeleteFileA never removes a directory; a file that is no longer there is gone,
+    // which is what was asked for.
+    const bool removed
+        = reached && (DeleteFileA(file.path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND);
+    held_.clear();
+    return removed;
+}
+
+bool ListedFileRemover::recycle(const ListedFile& file)
+{
+    bool recycled = false;
+    if (holdListedDirectory(file) && IsNoDirectory(file.path)) {
+        // The source is a list of paths, each ended by NUL, the list by another one.
+        std::string source = file.path;
+        source.append(2, '\0');
+        SHFILEOPSTRUCTA operation{};
+        operation.wFunc = FO_DELETE;
+        operation.pFrom = source.c_str();
+        operation.fFlags = kRecycleFlags;
+        recycled = SHFileOperationA(&operation) == 0 && !operation.fAnyOperationsAborted;
+    }
+    held_.clear();
+    return recycled;
+}
+
+} // namespace host::windows_host

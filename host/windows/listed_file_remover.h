@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Deletes listed files (DeleteFileA) or recycles them (SHFileOperationA) only through
+// the directories the search walked: the root as given, then each directory below it
+// as itself, never through a reparse point, and only when the last one is still the
+// directory the file was listed in. The directories stay open without delete sharing
+// until the file is gone, so none of them can be renamed or replaced in between.
+#pragma once
+
+#include <vector>
+
+#include "host/host.h"
+#include "host/windows/open_directory.h"
+
+namespace host::windows_host {
+
+class ListedFileRemover final : public FileRemover
+{
+public:
+    bool deleteFile(const ListedFile& file) override;
+    bool recycle(const ListedFile& file) override;
+
+private:
+    // Opens and holds the directories from the root down to the one `file` was listed
+    // in; false when the path no longer leads to that directory.
+    bool holdListedDirectory(const ListedFile& file);
+
+    std::vector<OpenDirectory> held_;
+};
+
+} // namespace host::windows_host

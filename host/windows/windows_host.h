@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Host of a Windows desktop: the ANSI calls of kernel32, advapi32, shell32 and ole32.
+#pragma once
+
+#include "host/host.h"
+
+namespace host::windows_host {
+
+class WindowsHost : public Host
+{
+public:
+    std::unique_ptr<DirectoryTree> newDirectoryTree() override;
+    std::unique_ptr<FileRemover> newFileRemover() override;
+    std::string modulePath() override;
+    std::string directoryProblem(const std::string& path) override;
+    std::string programIconFile(const std::string& programPath) override;
+    std::string stateDirectory() override;
+    std::vector<Drive> drives() override;
+    std::optional<RegistryValue> readMachineValue(
+        std::string_view keyPath, std::string_view valueName) override;
+    bool writeMachineString(
+        std::string_view keyPath, std::string_view valueName, std::string_view text) override;
+    int systemDefaultLanguageId() override;
+    std::string desktopDirectory() override;
+    void createShellLink(
+        const ShellLink& link, const std::string& directory, const std::string& name) override;
+    std::string loadString(int id) override;
+    void startBatch(const std::string& path) override;
+    bool runningAsAdministrator() override;
+};
+
+// The system's message for the error code `error` (GetLastError), on one line.
+std::string SystemMessage(unsigned long error);
+
+} // namespace host::windows_host
