@@ -16,7 +16,7 @@ namespace host {
 // One row of the drive list: a mounted volume that stores files.
 struct Drive
 {
-    std::string root; // where the walk starts, e.g. "/" or "/mnt/data"
+    std::string root; // where the walk starts, e.g. "/", "/mnt/data" or "C:\\"
     std::string label; // the volume's name, shown after the root
 };
 
@@ -78,7 +78,8 @@ public:
     // The user's folder for the program's files that are neither settings nor data
     // (not made here), or empty text when the user has none.
     virtual std::string stateDirectory() = 0;
-    // The mounted volumes that store files, the system's root first.
+    // The mounted volumes that store files: on Linux the root first, on Windows the
+    // drives in letter order.
     virtual std::vector<Drive> drives() = 0;
 
     // Machine registry. Reading gives nothing when the key cannot be opened or the

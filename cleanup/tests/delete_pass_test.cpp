@@ -265,18 +265,32 @@ TEST_F(DeletePass, ARootGivenAsALinkIsFollowedButNothingBelowIt)
     EXPECT_FALSE(Exists(tree.path("real/x.tmp")));
 }
 
-TEST_F(DeletePass, WhatDeletionRefusesGoesToTheTrashSilently)
+// What deletion refuses goes to the trash unreported (Windows: the Recycle Bin, which the
+// test cannot look into).
+TEST_F(DeletePass, TheTrashRecordsWhereEachFileCameFromAndKeepsNamesApart)
 {
     tree.file("r/x.tmp", "first");
-    tree.file("r/sub/y.tmp", "second");
+    tree.file("r/sub dir/x.tmp", "second");
     TrashOnlyHost trashOnly;
 
     const RecordingPass pass = searchThenDeleteAll(
         tree.path("r"), {"*.tmp"}, [] {}, trashOnly);
 
-    EXPECT_TRUE(pass.statuses.empty());
+    EXPECT_TRUE(pass.statuses.empty()); // recycled files are not reported
     EXPECT_TRUE(pass.kept.empty());
-    EXPECT_FALSE(Exists(tree.path("r/x.tmp")) || Exists(tree.path("r/sub/y.tmp")));
+    EXPECT_FALSE(Exists(tree.path("r/x.tmp")) || Exists(tree.path("r/sub dir/x.tmp")));
+#if !defined(_WIN32)
+    EXPECT_EQ(testsupport::ReadWholeFile(trashed("x.tmp")), "first");
+    EXPECT_EQ(testsupport::ReadWholeFile(trashed("x.tmp.2")), "second");
+    const std::string info = testsupport::ReadWholeFile(tree.path("data/Trash/info/x.tmp.2.trashinfo"));
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + tree.path("r/sub%20dir/x.tmp") + "\nDeletionDate=", 0), 0u)
+        << info;
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::stat(tree.path("data/Trash").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
 }
 
 #if defined(_WIN32)
@@ -300,29 +314,6 @@ TEST_F(DeletePass, AReadOnlyFileIsTriedOnceThroughTheShell)
     EXPECT_FALSE(Exists(plain));
 }
 #else
-TEST_F(DeletePass, TheTrashRecordsWhereEachFileCameFromAndKeepsNamesApart)
-{
-    tree.file("r/x.tmp", "first");
-    tree.file("r/sub dir/x.tmp", "second");
-    TrashOnlyHost trashOnly;
-
-    const RecordingPass pass = searchThenDeleteAll(
-        tree.path("r"), {"*.tmp"}, [] {}, trashOnly);
-
-    EXPECT_TRUE(pass.statuses.empty()); // recycled files are not reported
-    EXPECT_TRUE(pass.kept.empty());
-    EXPECT_EQ(testsupport::ReadWholeFile(trashed("x.tmp")), "first");
-    EXPECT_EQ(testsupport::ReadWholeFile(trashed("x.tmp.2")), "second");
-    const std::string info = testsupport::ReadWholeFile(tree.path("data/Trash/info/x.tmp.2.trashinfo"));
-    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + tree.path("r/sub%20dir/x.tmp") + "\nDeletionDate=", 0), 0u)
-        << info;
-    struct stat st
-    {
-    };
-    ASSERT_EQ(::stat(tree.path("data/Trash").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-}
-
 // The trash folder is made where the user's data goes, or not at all: never
 // relative to the current directory.
 TEST_F(DeletePass, AMissingTrashIsMadeInItsPlaceOrTheFileStays)

@@ -10,6 +10,7 @@
 #include "host/path.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
+#include "testsupport/read_file.h"
 #include "testsupport/temp_tree.h"
 
 #if defined(_WIN32)
@@ -120,6 +121,24 @@ TEST_F(JunkSearch, ListsHiddenFilesButNeverEntersHiddenDirectories)
     EXPECT_EQ(found, (Paths{tree.path(".hidden.tmp"), tree.path("visible/.also-hidden.tmp")}));
 }
 
+// Linux keeps names that differ only in case apart; on Windows the second name opens
+// the file the first one made.
+TEST_F(JunkSearch, NamesThatDifferOnlyInCaseAreTwoFilesOnLinuxAndOneOnWindows)
+{
+    tree.file("x.tmp", "first");
+    tree.file("X.TMP", "second");
+
+    const Paths found = walk(tree.root(), {"*.tmp"});
+
+#if defined(_WIN32)
+    EXPECT_EQ(found, Paths{tree.path("x.tmp")});
+    EXPECT_EQ(testsupport::ReadWholeFile(tree.path("x.tmp")), "second");
+#else
+    EXPECT_EQ(found.size(), 2u);
+    EXPECT_EQ(std::count(found.begin(), found.end(), tree.path("X.TMP")), 1);
+#endif
+}
+
 TEST_F(JunkSearch, DirectoriesAreNeverListedEvenWhenTheirNameMatches)
 {
     tree.dir("folder.tmp");
@@ -140,6 +159,25 @@ TEST_F(JunkSearch, RootWithTrailingSeparatorJoinsWithOneSeparator)
 }
 
 #if defined(_WIN32)
+// A mask is matched against the long name only. The system's own enumeration with the
+// mask would also match the short name a volume may give a long one ("PAGE~1.HTM").
+TEST_F(JunkSearch, MasksMatchTheLongNameOnlyNeverTheShortOne)
+{
+    const std::string page = tree.file("page.html");
+    char shortName[MAX_PATH + 1] = {};
+    const DWORD length = GetShortPathNameA(page.c_str(), shortName, sizeof shortName);
+
+    EXPECT_TRUE(walk(tree.root(), {"*.htm"}).empty());
+    EXPECT_EQ(walk(tree.root(), {"*.html"}), Paths{page});
+    if (length == 0 || !EndsWith(shortName, ".HTM"))
+        return; // no short names on this volume
+    WIN32_FIND_DATAA entry{};
+    const HANDLE find = FindFirstFileA(tree.path("*.htm").c_str(), &entry);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE) << shortName;
+    FindClose(find);
+    EXPECT_EQ(std::string(entry.cFileName), "page.html");
+}
+
 // Windows lists a junction or a link to a directory as a directory: it is never listed,
 // whatever its name, and never entered.
 TEST_F(JunkSearch, JunctionsAreDirectoriesThatAreNeitherListedNorEntered)

@@ -48,12 +48,14 @@ inline void RemoveTreeBelow(const std::wstring& path)
             if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0
                 && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
                 RemoveTreeBelow(child);
+            if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsWine()) {
+                // A symbolic link of the Linux side, which Wine's calls do not remove.
+                RemoveUnixLink(child.substr(4)); // without "\\?\"
+                continue;
+            }
             SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
             if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || !RemoveDirectoryW(child.c_str()))
                 DeleteFileW(child.c_str());
-            // Wine removes a symbolic link of the Linux side with neither call.
-            if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 && IsWine())
-                RemoveUnixLink(child.substr(4)); // without "\\?\"
         } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
@@ -127,7 +129,16 @@ public:
                 throw std::runtime_error("cannot create " + candidate);
         }
     }
-    ~TempTree() { RemoveTree(root_); }
+    // A program the test started may still hold a file open for a moment (cmd its
+    // batch): the removal is tried again for up to five seconds.
+    ~TempTree()
+    {
+        RemoveTree(root_);
+        for (int i = 0; i < 50 && Exists(root_); ++i) {
+            Sleep(100);
+            RemoveTree(root_);
+        }
+    }
     TempTree(const TempTree&) = delete;
     TempTree& operator=(const TempTree&) = delete;
 

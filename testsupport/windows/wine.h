@@ -41,6 +41,18 @@ inline std::string UnixPathOf(const std::string& path)
     return unixPath;
 }
 
+// Waits until `path` exists or, with `present` false, is gone; false when it does not
+// come to that within ten seconds. Wine does not wait for a Linux program it started.
+inline bool AwaitPath(const std::string& path, bool present)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if ((GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) == present)
+            return true;
+        Sleep(10);
+    }
+    return false;
+}
+
 // Under Wine, a symbolic link `link` to `target` made on the Linux side (Wine starts
 // Linux programs as well); false elsewhere or when it cannot be made.
 inline bool UnixSymbolicLink(const std::string& target, const std::string& link)
@@ -48,7 +60,7 @@ inline bool UnixSymbolicLink(const std::string& target, const std::string& link)
     const std::string unixTarget = UnixPathOf(target);
     const std::string unixLink = UnixPathOf(link);
     return !unixTarget.empty() && !unixLink.empty()
-        && RunProgram({"Z:\\bin\\ln", "-s", unixTarget, unixLink}).exitCode == 0;
+        && RunProgram({"Z:\\bin\\ln", "-s", unixTarget, unixLink}).exitCode == 0 && AwaitPath(link, true);
 }
 
 // Under Wine, removes the symbolic link of the Linux side at the Windows path `link`.
@@ -59,8 +71,8 @@ inline void RemoveUnixLink(const std::wstring& link)
     std::string path(static_cast<std::size_t>(bytes), '\0');
     WideCharToMultiByte(CP_ACP, 0, link.data(), units, path.data(), bytes, nullptr, nullptr);
     const std::string unixLink = UnixPathOf(path);
-    if (!unixLink.empty())
-        RunProgram({"Z:\\bin\\rm", "-f", unixLink});
+    if (!unixLink.empty() && RunProgram({"Z:\\bin\\rm", "-f", unixLink}).exitCode == 0)
+        AwaitPath(path, false);
 }
 
 } // namespace testsupport

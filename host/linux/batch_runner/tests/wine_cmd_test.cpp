@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The real Del.bat under Wine's own cmd and under vantrel-batch, each on a copy of the
-// same Windows layout: both must leave the same entries behind. Skips without wine64.
+// same Windows layout: both must leave the same entries behind, but for the differences
+// named below. Skips without wine64.
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -63,6 +64,23 @@ private:
     testsupport::ScopedEnvironment environment_;
 };
 
+// What Wine's cmd removes and vantrel-batch leaves, and why.
+struct OnlyCmdRemoves
+{
+    const char* entry;
+    const char* why;
+};
+constexpr OnlyCmdRemoves kOnlyCmdRemoves[] = {
+    // cmd matches a mask against the short name as well (A~1.TMP for a.tmpx), as Windows
+    // does where a volume keeps short names; vantrel-batch matches long names only.
+    {"c/a.tmpx", "short name"},
+    // Wine's del ignores the hidden attribute; Windows' own del leaves hidden files
+    // without /a, and so does vantrel-batch.
+    {"c/.hidden.tmp", "hidden"},
+    {"c/.hiddendir/.e.tmp", "hidden"},
+    {"c/Recycled/.hid", "hidden"},
+};
+
 TEST(WineCmd, RemovesWhatVantrelBatchRemovesFromTheSameTree)
 {
     if (::access(WINE64, X_OK) != 0)
@@ -92,12 +110,21 @@ TEST(WineCmd, RemovesWhatVantrelBatchRemovesFromTheSameTree)
     // vantrel-batch: the same variables, as Linux paths.
     testsupport::ScopedEnvironment environment;
     batchtest::Isolate(environment, underRunner.environment(), scratch.dir("home"));
-    cleanup::WriteBatchFile(scratch.path("runner/Del.bat"), lines);
-    const auto runner = RunProgram({VANTREL_BATCH, scratch.path("runner/Del.bat")});
+    const std::string runnerBatch = scratch.dir("runner") + "/Del.bat";
+    cleanup::WriteBatchFile(runnerBatch, lines);
+    const auto runner = RunProgram({VANTREL_BATCH, runnerBatch});
     ASSERT_EQ(runner.exitCode, 0) << runner.err;
 
-    EXPECT_NE(underCmd.listing(), before);
-    EXPECT_EQ(underRunner.listing(), underCmd.listing());
+    const auto cmdLeft = underCmd.listing();
+    const auto runnerLeft = underRunner.listing();
+    EXPECT_NE(cmdLeft, before);
+    std::vector<std::string> differences;
+    for (const auto& only : kOnlyCmdRemoves) {
+        EXPECT_TRUE(runnerLeft.contains(only.entry) && !cmdLeft.contains(only.entry))
+            << only.entry << ": " << only.why;
+        differences.emplace_back(only.entry);
+    }
+    EXPECT_EQ(batchtest::Without(runnerLeft, differences), cmdLeft);
 }
 
 } // namespace
