@@ -17,6 +17,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Self-contained programs: the C++ runtime linked in, no MinGW DLL to put beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Programs built for Windows (tests, test discovery) run under the 64-bit Wine loader,
+# Programs built for Windows (the tests) run under the 64-bit Wine loader,
 # in a private prefix that the wrapper makes once.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../testsupport/wine-run.sh)
