@@ -1,50 +1,123 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-bench-search: Search in the real window over a tree, timed from the click
-// until the handler has returned with the list filled.
+// until the handler has returned with the list filled, interleaved run by run with
+// the floor walk in the same process; then how long Stop takes to end a search.
 #include <QPushButton>
+#include <QTimer>
 
 #include "bench/bench_common.h"
+#include "bench/floor_walk.h"
 #include "bench/window_harness.h"
 #include "host/host.h"
 #include "window/directory_list.h"
 #include "window/result_list_model.h"
 
+namespace {
+
+constexpr const char* kUsage
+    = "usage: vantrel-bench-search DIR [--runs N] [--warmup N] [--expect ROWS] [--sizes yes|no|both]\n"
+      "                            [--stop-after MS]\n";
+
+double TimeFloor(const std::string& root)
+{
+    std::string path = root;
+    const double start = bench::NowMs();
+    bench::FloorWalk(path);
+    return bench::NowMs() - start;
+}
+
+// One Search click; checks the list it leaves and returns its time.
+double TimeSearch(TFVantrel& window, bool sizes, long expect)
+{
+    window.setCountSizes(sizes);
+    bench::Drain();
+    const double start = bench::NowMs();
+    QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+    const double elapsed = bench::NowMs() - start;
+    const std::size_t rows = window.results()->size();
+    if (window.results()->rowCount() != static_cast<int>(rows))
+        throw std::runtime_error("the list was not filled when Search returned");
+    if (expect >= 0 && rows != static_cast<std::size_t>(expect))
+        throw std::runtime_error(
+            "Search listed " + std::to_string(rows) + " files, expected " + std::to_string(expect));
+    return elapsed;
+}
+
+// From the moment Stop is due, `afterMs` into a Search, until the click handler has
+// returned: the wait for the next point where events run, and the walk's unwinding.
+double TimeStop(TFVantrel& window, double afterMs)
+{
+    window.setCountSizes(true);
+    bench::Drain();
+    bool clicked = false;
+    QTimer stop;
+    stop.setSingleShot(true);
+    stop.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&stop, &QTimer::timeout, &window, [&] {
+        clicked = true;
+        QTest::mouseClick(window.suiButton3, Qt::LeftButton);
+    });
+    const double due = bench::NowMs() + afterMs;
+    stop.start(static_cast<int>(afterMs));
+    QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+    const double end = bench::NowMs();
+    if (!clicked)
+        throw std::runtime_error(
+            "Search ended before Stop was due; use a larger tree or a smaller --stop-after");
+    return end - due;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     try {
-        const bench::Options options(
-            argc, argv, {{"runs", "7"}, {"warmup", "1"}, {"expect", "-1"}, {"sizes", "yes"}});
-        if (options.positional().size() != 1) {
-            std::fputs(
-                "usage: vantrel-bench-search DIR [--runs N] [--warmup N] [--expect ROWS] [--sizes yes|no]\n",
-                stderr);
+        const bench::Options options(argc, argv,
+            {{"runs", "7"}, {"warmup", "1"}, {"expect", "-1"}, {"sizes", "yes"}, {"stop-after", "50"}});
+        const std::string sizes = options.text("sizes");
+        if (options.positional().size() != 1 || (sizes != "yes" && sizes != "no" && sizes != "both")) {
+            std::fputs(kUsage, stderr);
             return 2;
         }
+        const std::string root = options.positional()[0];
         bench::WindowSession session(argc, argv);
         TFVantrel& window = session.window;
-        const bool sizes = options.text("sizes") != "no";
-        window.setCountSizes(sizes);
         bench::ShowAndSettle(window);
-        window.DirectoryListBox1->openDirectory(options.positional()[0]);
+        window.DirectoryListBox1->openDirectory(root);
 
-        std::vector<double> times;
-        std::size_t rows = 0;
+        const long expect = options.number("expect");
+        std::vector<double> floor;
+        std::vector<double> withSizes;
+        std::vector<double> rowsOnly;
         for (long run = 0; run < options.number("warmup") + options.number("runs"); ++run) {
-            bench::Drain();
-            const double start = bench::NowMs();
-            QTest::mouseClick(window.suiButton2, Qt::LeftButton);
-            const double elapsed = bench::NowMs() - start;
-            rows = window.results()->size();
-            if (window.results()->rowCount() != static_cast<int>(rows))
-                throw std::runtime_error("the list was not filled when Search returned");
-            if (options.number("expect") >= 0 && rows != static_cast<std::size_t>(options.number("expect")))
-                throw std::runtime_error(
-                    "Search listed " + std::to_string(rows) + " files, expected " + options.text("expect"));
-            if (run >= options.number("warmup"))
-                times.push_back(elapsed);
+            const bool counted = run >= options.number("warmup");
+            const double floorMs = TimeFloor(root);
+            if (counted)
+                floor.push_back(floorMs);
+            if (sizes != "yes") {
+                const double ms = TimeSearch(window, false, expect);
+                if (counted)
+                    rowsOnly.push_back(ms);
+            }
+            if (sizes != "no") {
+                const double ms = TimeSearch(window, true, expect);
+                if (counted)
+                    withSizes.push_back(ms);
+            }
         }
-        bench::Info("window_search_rows", std::to_string(rows));
-        bench::Report(sizes ? "window_search" : "window_search_no_sizes", bench::Summarise(times), "ms");
+        bench::Info("window_search_rows", std::to_string(window.results()->size()));
+        bench::Report("window_floor", bench::Summarise(floor), "ms");
+        if (!rowsOnly.empty())
+            bench::Report("window_search_no_sizes", bench::Summarise(rowsOnly), "ms");
+        if (!withSizes.empty())
+            bench::Report("window_search", bench::Summarise(withSizes), "ms");
+
+        if (const double after = static_cast<double>(options.number("stop-after")); after > 0) {
+            std::vector<double> stops;
+            for (long run = 0; run < options.number("runs"); ++run)
+                stops.push_back(TimeStop(window, after));
+            bench::Report("window_stop_latency", bench::Summarise(stops), "ms");
+        }
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vantrel-bench-search: %s\n", e.what());
