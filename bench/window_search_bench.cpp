@@ -16,14 +16,25 @@ namespace {
 
 constexpr const char* kUsage
     = "usage: vantrel-bench-search DIR [--runs N] [--warmup N] [--expect ROWS] [--sizes yes|no|both]\n"
-      "                            [--stop-after MS]\n";
+      "                            [--stop-after MS] [--clock wall|thread]\n";
+
+// What the floor walk and the Searches are timed by: the wall clock, or the main
+// thread's CPU time, steadier on a busy machine but blind to work on other threads.
+double (*Now)() = bench::NowMs;
+
+double ThreadCpuMs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 double TimeFloor(const std::string& root)
 {
     std::string path = root;
-    const double start = bench::NowMs();
+    const double start = Now();
     bench::FloorWalk(path);
-    return bench::NowMs() - start;
+    return Now() - start;
 }
 
 // One Search click; checks the list it leaves and returns its time.
@@ -31,9 +42,9 @@ double TimeSearch(TFVantrel& window, bool sizes, long expect)
 {
     window.setCountSizes(sizes);
     bench::Drain();
-    const double start = bench::NowMs();
+    const double start = Now();
     QTest::mouseClick(window.suiButton2, Qt::LeftButton);
-    const double elapsed = bench::NowMs() - start;
+    const double elapsed = Now() - start;
     const std::size_t rows = window.results()->size();
     if (window.results()->rowCount() != static_cast<int>(rows))
         throw std::runtime_error("the list was not filled when Search returned");
@@ -73,13 +84,19 @@ int main(int argc, char** argv)
 {
     try {
         const bench::Options options(argc, argv,
-            {{"runs", "7"}, {"warmup", "1"}, {"expect", "-1"}, {"sizes", "yes"}, {"stop-after", "50"}});
+            {{"runs", "7"}, {"warmup", "1"}, {"expect", "-1"}, {"sizes", "yes"}, {"stop-after", "50"},
+                {"clock", "wall"}});
         const std::string sizes = options.text("sizes");
-        if (options.positional().size() != 1 || (sizes != "yes" && sizes != "no" && sizes != "both")) {
+        const std::string clock = options.text("clock");
+        if (options.positional().size() != 1 || (sizes != "yes" && sizes != "no" && sizes != "both")
+            || (clock != "wall" && clock != "thread")) {
             std::fputs(kUsage, stderr);
             return 2;
         }
         const std::string root = options.positional()[0];
+        if (clock == "thread")
+            Now = ThreadCpuMs;
+        const std::string unit = clock == "thread" ? "ms cpu" : "ms";
         bench::WindowSession session(argc, argv);
         TFVantrel& window = session.window;
         bench::ShowAndSettle(window);
@@ -106,11 +123,11 @@ int main(int argc, char** argv)
             }
         }
         bench::Info("window_search_rows", std::to_string(window.results()->size()));
-        bench::Report("window_floor", bench::Summarise(floor), "ms");
+        bench::Report("window_floor", bench::Summarise(floor), unit);
         if (!rowsOnly.empty())
-            bench::Report("window_search_no_sizes", bench::Summarise(rowsOnly), "ms");
+            bench::Report("window_search_no_sizes", bench::Summarise(rowsOnly), unit);
         if (!withSizes.empty())
-            bench::Report("window_search", bench::Summarise(withSizes), "ms");
+            bench::Report("window_search", bench::Summarise(withSizes), unit);
 
         if (const double after = static_cast<double>(options.number("stop-after")); after > 0) {
             std::vector<double> stops;
