@@ -102,32 +102,40 @@ int main(int argc, char** argv)
         bench::ShowAndSettle(window);
         window.DirectoryListBox1->openDirectory(root);
 
-        const long expect = options.number("expect");
+        // Each kind of Search: its times, and each over the floor walk of the same run,
+        // steadier than the times on a busy machine.
+        struct Figure
+        {
+            std::string name;
+            bool sizes;
+            std::vector<double> times;
+            std::vector<double> perFloor;
+        };
+        std::vector<Figure> figures;
+        if (sizes != "yes")
+            figures.push_back({"window_search_no_sizes", false, {}, {}});
+        if (sizes != "no")
+            figures.push_back({"window_search", true, {}, {}});
         std::vector<double> floor;
-        std::vector<double> withSizes;
-        std::vector<double> rowsOnly;
         for (long run = 0; run < options.number("warmup") + options.number("runs"); ++run) {
             const bool counted = run >= options.number("warmup");
             const double floorMs = TimeFloor(root);
             if (counted)
                 floor.push_back(floorMs);
-            if (sizes != "yes") {
-                const double ms = TimeSearch(window, false, expect);
-                if (counted)
-                    rowsOnly.push_back(ms);
-            }
-            if (sizes != "no") {
-                const double ms = TimeSearch(window, true, expect);
-                if (counted)
-                    withSizes.push_back(ms);
+            for (Figure& figure : figures) {
+                const double ms = TimeSearch(window, figure.sizes, options.number("expect"));
+                if (counted) {
+                    figure.times.push_back(ms);
+                    figure.perFloor.push_back(ms / floorMs);
+                }
             }
         }
         bench::Info("window_search_rows", std::to_string(window.results()->size()));
         bench::Report("window_floor", bench::Summarise(floor), unit);
-        if (!rowsOnly.empty())
-            bench::Report("window_search_no_sizes", bench::Summarise(rowsOnly), unit);
-        if (!withSizes.empty())
-            bench::Report("window_search", bench::Summarise(withSizes), unit);
+        for (const Figure& figure : figures) {
+            bench::Report(figure.name, bench::Summarise(figure.times), unit);
+            bench::Report(figure.name + "_per_floor", bench::Summarise(figure.perFloor), "x");
+        }
 
         if (const double after = static_cast<double>(options.number("stop-after")); after > 0) {
             std::vector<double> stops;
