@@ -56,7 +56,7 @@ double TimeSearch(TFVantrel& window, bool sizes, long expect)
 
 // From the moment Stop is due, `afterMs` into a Search, until the click handler has
 // returned: the wait for the next point where events run, and the walk's unwinding.
-double TimeStop(TFVantrel& window, double afterMs)
+double TimeStop(TFVantrel& window, int afterMs)
 {
     window.setCountSizes(true);
     bench::Drain();
@@ -69,7 +69,7 @@ double TimeStop(TFVantrel& window, double afterMs)
         QTest::mouseClick(window.suiButton3, Qt::LeftButton);
     });
     const double due = bench::NowMs() + afterMs;
-    stop.start(static_cast<int>(afterMs));
+    stop.start(afterMs);
     QTest::mouseClick(window.suiButton2, Qt::LeftButton);
     const double end = bench::NowMs();
     if (!clicked)
@@ -137,10 +137,13 @@ int main(int argc, char** argv)
             bench::Report(figure.name + "_per_floor", bench::Summarise(figure.perFloor), "x");
         }
 
-        if (const double after = static_cast<double>(options.number("stop-after")); after > 0) {
+        if (const long after = options.number("stop-after"); after > 0) {
             std::vector<double> stops;
-            for (long run = 0; run < options.number("runs"); ++run)
-                stops.push_back(TimeStop(window, after));
+            // Due at times spread over 10 ms, so that the wait for the next point where
+            // events run is sampled over its whole range.
+            const long runs = options.number("runs");
+            for (long run = 0; run < runs; ++run)
+                stops.push_back(TimeStop(window, static_cast<int>(after + 10 * run / runs)));
             bench::Report("window_stop_latency", bench::Summarise(stops), "ms");
         }
         return 0;
