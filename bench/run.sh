@@ -158,9 +158,10 @@ if [ -z "$ONLY" ]; then
   timed gnu_find -- "${FIND_CMD[@]}"
   [ -n "$FD" ] && timed fd_j1 -- "${FD_CMD[@]}"
 
-  measure window_search "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" --expect "$SCAN_ROWS"
-  measure window_search_no_sizes "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" \
-    --expect "$SCAN_ROWS" --sizes no
+  # Both searches interleaved with the floor walk run by run; then Stop 50 ms into a
+  # search (the quick tree is searched sooner than that).
+  measure window_search "$BIN/vantrel-bench-search" "$TREE" --runs "$RUNS" --warmup "$WARMUP" --expect "$SCAN_ROWS" \
+    --sizes both --stop-after "$([ "$QUICK" = 1 ] && echo 0 || echo 50)"
   check window_lists_what_scan_lists "$([ "$(info window_search_rows)" = "$SCAN_ROWS" ] && echo 1)" \
     "window $(info window_search_rows), scan $SCAN_ROWS"
   measure delete_all "$BIN/vantrel-bench-delete" "$WORK" --files "$DELETE_FILES" --runs "$RUNS" --warmup "$WARMUP"

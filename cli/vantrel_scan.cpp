@@ -129,7 +129,7 @@ public:
         : patterns_(std::move(patterns))
     {
     }
-    std::vector<std::string> activePatterns() override { return patterns_; }
+    const std::vector<std::string>& activePatterns() override { return patterns_; }
 
 private:
     std::vector<std::string> patterns_;

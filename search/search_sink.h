@@ -31,8 +31,9 @@ class PatternSource
 {
 public:
     virtual ~PatternSource() = default;
-    // The active patterns as they stand now; asked once for every directory.
-    virtual std::vector<std::string> activePatterns() = 0;
+    // The active patterns as they stand now; asked once for every directory, so the
+    // answer is a reference that stays valid until the next call.
+    virtual const std::vector<std::string>& activePatterns() = 0;
 };
 
 } // namespace search

@@ -1,21 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Lets pending window events run from inside a long loop, at most every few
-// milliseconds: skipping a point costs a clock read, so a walk over a million files
-// is not bound by repainting while Stop and every other command still answer. The
-// window is brought up to date (and so repainted) less often than events run.
+// milliseconds. A walk passes a point hundreds of thousands of times, so a point that
+// is not due costs one flag read: a ticker thread raises the flag once the interval
+// has passed since events last ran, and no point reads the clock. The window is
+// brought up to date (and so repainted) less often than events run.
 #pragma once
 
 #include <QElapsedTimer>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 class EventPump
 {
 public:
     // `beforeEvents` brings the window up to date (queued rows, status text) first.
     explicit EventPump(std::function<void()> beforeEvents);
+    ~EventPump();
+    EventPump(const EventPump&) = delete;
+    EventPump& operator=(const EventPump&) = delete;
 
-    void pump();
+    void pump()
+    {
+        if (due_.load(std::memory_order_relaxed))
+            runEvents();
+    }
     // Brings the window up to date without running events.
     void sync() { beforeEvents_(); }
 
@@ -23,9 +35,17 @@ public:
     static void setIntervalMs(qint64 interval) { intervalMs_ = interval; }
 
 private:
+    void runEvents();
+    void tick();
+
     static inline qint64 intervalMs_ = 8;
     static constexpr qint64 kRefreshEvery = 5; // intervals between updates of the window
+    const qint64 interval_;
     std::function<void()> beforeEvents_;
-    QElapsedTimer sinceLast_;
     QElapsedTimer sinceRefresh_;
+    std::atomic<bool> due_;
+    std::mutex mutex_; // guards due_ going down and stopping_, for the ticker's waits
+    std::condition_variable changed_;
+    bool stopping_ = false;
+    std::thread ticker_;
 };

@@ -22,7 +22,7 @@ WindowPatterns::~WindowPatterns()
     QObject::disconnect(typesChanged_);
 }
 
-std::vector<std::string> WindowPatterns::activePatterns()
+const std::vector<std::string>& WindowPatterns::activePatterns()
 {
     if (changed_) {
         std::vector<bool> ticks;

@@ -21,7 +21,7 @@ public:
     WindowPatterns(const WindowPatterns&) = delete;
     WindowPatterns& operator=(const WindowPatterns&) = delete;
 
-    std::vector<std::string> activePatterns() override;
+    const std::vector<std::string>& activePatterns() override;
 
 private:
     QLineEdit& maskField_;

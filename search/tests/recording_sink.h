@@ -59,7 +59,7 @@ public:
         : current(std::move(initial))
     {
     }
-    std::vector<std::string> activePatterns() override
+    const std::vector<std::string>& activePatterns() override
     {
         ++asked;
         return current;

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -242,6 +243,26 @@ private slots:
         QVERIFY(window.results()->size() <= 2);
         for (const auto& path : Listed(window))
             QVERIFY(path.find("/sub/") == std::string::npos);
+    }
+
+    // At the usual interval a point is due only once the ticker has raised its flag: a
+    // loop that passes points without end still runs queued events (a Stop click) and
+    // brings the window up to date, and the pump ends with its ticker.
+    void eventsRunAtTheUsualIntervalInALoopWithoutEnd()
+    {
+        EventPump::setIntervalMs(8);
+        bool ran = false;
+        int refreshes = 0;
+        QTimer::singleShot(0, [&] { ran = true; });
+        {
+            EventPump pump([&] { ++refreshes; });
+            QElapsedTimer guard;
+            guard.start();
+            while (!(ran && refreshes > 0) && guard.elapsed() < 20000)
+                pump.pump();
+        }
+        QVERIFY(ran);
+        QVERIFY(refreshes > 0);
     }
 
     // Rows are painted as they are found: at every event point once a screenful is
