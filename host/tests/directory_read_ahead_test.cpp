@@ -99,26 +99,6 @@ private:
     std::size_t* taken_;
 };
 
-// A reproducible tree of `count` directories, each below one made before it, with a
-// few files, hidden directories and links among them.
-void MakeTree(const TempTree& tree, int count)
-{
-    std::vector<std::string> dirs{""};
-    std::uint32_t state = 12345;
-    auto next = [&state] { return state = state * 1103515245U + 12345U; };
-    for (int i = 1; i < count; ++i) {
-        const std::string& parent = dirs[(next() >> 8) % dirs.size()];
-        const bool hidden = next() % 16 == 0;
-        const std::string path = parent + (hidden ? "/.h" : "/d") + std::to_string(i);
-        tree.dir(path.substr(1));
-        for (std::uint32_t f = next() % 4; f > 0; --f)
-            tree.file(path.substr(1) + "/f" + std::to_string(f) + ".tmp");
-        if (next() % 8 == 0)
-            tree.symlink(tree.root(), path.substr(1) + "/up");
-        dirs.push_back(path);
-    }
-}
-
 std::vector<Visit> WithoutEntriesOf(std::vector<Visit> visits, const std::string& path)
 {
     for (auto& visit : visits) {
@@ -136,7 +116,7 @@ std::size_t OpenDescriptors()
 TEST(DirectoryReadAhead, ReadersGiveTheSameListingsInTheSameOrderAsTheWalkAlone)
 {
     TempTree tree;
-    MakeTree(tree, 300);
+    testsupport::MakeManyDirectories(tree, 300);
     const std::size_t descriptors = OpenDescriptors();
     const std::vector<Visit> alone = Walker(ReadAhead::Off).walk(tree.root());
     ASSERT_GT(alone.size(), 200u);
@@ -262,7 +242,7 @@ TEST(DirectoryReadAhead, ADeepChainKeepsTheDescriptorsWithinBounds)
 TEST(DirectoryReadAhead, ATreeLeftMidWalkWhileReadersReadEndsThemAndClosesAll)
 {
     TempTree tree;
-    MakeTree(tree, 400);
+    testsupport::MakeManyDirectories(tree, 400);
     const std::size_t descriptors = OpenDescriptors();
     for (int depth = 1; depth <= 3; ++depth) {
         auto walk = std::make_unique<PosixDirectoryTree>(

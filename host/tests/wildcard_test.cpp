@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/wildcard.h"
+#include "host/wildcard_set.h"
 
 namespace {
 
@@ -27,6 +28,14 @@ TEST_P(WildcardTable, MatchesLikeWindows)
     const Case& c = GetParam();
     EXPECT_EQ(host::WildcardPattern(c.pattern).matches(std::string_view(c.name)), c.matches)
         << '"' << c.pattern << "\" against \"" << c.name << '"';
+    // In a set among other patterns, where a quick test of the name's characters
+    // comes first, the answer is the same.
+    const host::WildcardSet set({host::WildcardPattern("*.zzz"), host::WildcardPattern(c.pattern)});
+    host::ScreenedName name;
+    name.assign(c.name);
+    std::vector<std::size_t> matched;
+    set.forEachMatch(name, [&](std::size_t i) { matched.push_back(i); });
+    EXPECT_EQ(matched, c.matches ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
 }
 
 const Case kCases[] = {
