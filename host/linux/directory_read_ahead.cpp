@@ -240,8 +240,7 @@ bool DirectoryReadAhead::take(Node* node, const OpenedDirectory& opened, Directo
     return same;
 }
 
-void DirectoryReadAhead::readByWalk(
-    Node* node, int fd, const DirectoryListing& listing, std::uint64_t nanoseconds)
+void DirectoryReadAhead::readByWalk(Node* node, int fd, const DirectoryListing& listing)
 {
     bool opensSubdirectories = false;
     {
@@ -254,10 +253,8 @@ void DirectoryReadAhead::readByWalk(
         }
         opensSubdirectories = node->unopened > 0 && !node->fd;
     }
-    startReaders(listing, nanoseconds);
-    // No reader opens the subdirectories before the node has a descriptor; with no
-    // reader at all, the walk keeps to its own.
-    if (!opensSubdirectories || threads_.empty())
+    // No reader opens the subdirectories before the node has a descriptor.
+    if (!opensSubdirectories)
         return;
     auto copy = std::make_shared<UniqueFd>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (!copy->valid())
@@ -539,9 +536,9 @@ void DirectoryReadAhead::wakeLocked()
 
 // Starts readers once the walk's own reads show that the disk is slow: one more for
 // every slow read, up to the limit.
-void DirectoryReadAhead::startReaders(const DirectoryListing& listing, std::uint64_t nanoseconds)
+void DirectoryReadAhead::noteWalkRead(std::uint64_t nanoseconds, std::size_t entries)
 {
-    if (!eager_ && nanoseconds < kSlowReadNs + kSlowReadPerEntryNs * listing.size()) {
+    if (!eager_ && nanoseconds < kSlowReadNs + kSlowReadPerEntryNs * entries) {
         slowReads_ -= slowReads_ > 0;
         return;
     }

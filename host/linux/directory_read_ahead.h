@@ -60,18 +60,23 @@ public:
 
     void setPlan(std::shared_ptr<const ReadAheadPlan> plan);
 
-    // The node of the directory the walk stands in as it starts reading ahead.
+    // The walk read a directory of `entries` entries itself, which took `nanoseconds`:
+    // readers start once such reads show a slow disk (at once when eager).
+    void noteWalkRead(std::uint64_t nanoseconds, std::size_t entries);
+    // Whether readers run; until they do, the walk needs no nodes.
+    bool reading() const { return !threads_.empty(); }
+    // Whether the walk's own reads are still timed: until every reader runs.
+    bool timesReads() const { return threads_.size() < kReaders; }
+    // The node of a directory the walk stands in, which no node stands for yet.
     Node* start();
     // The walk opened `name` below `parent` (null when the parent has no node): its node.
     Node* enter(Node* parent, std::string_view name);
     // Fills `listing` with what was read ahead for `node`, when it was read from
     // `opened` (device and mount being the walk's); false otherwise.
     bool take(Node* node, const OpenedDirectory& opened, DirectoryListing& listing);
-    // Whether the walk's own reads are still timed: until every reader runs.
-    bool timesReads() const { return !eager_ && threads_.size() < kReaders; }
-    // The walk read `node` itself through `fd`, which took `nanoseconds`: its
-    // subdirectories are read ahead from there.
-    void readByWalk(Node* node, int fd, const DirectoryListing& listing, std::uint64_t nanoseconds);
+    // The walk read `node` itself through `fd`: its subdirectories are read ahead from
+    // there.
+    void readByWalk(Node* node, int fd, const DirectoryListing& listing);
     // The walk left `node` for good: it and all that was read ahead below it go.
     void leave(Node* node);
 
@@ -100,7 +105,6 @@ private:
     void unqueueLocked(Node* node);
     void spareListingLocked(DirectoryListing& listing);
     void wakeLocked();
-    void startReaders(const DirectoryListing& listing, std::uint64_t nanoseconds);
 
     const dev_t device_;
     const std::uint64_t mount_;

@@ -171,7 +171,7 @@ bool PosixDirectoryTree::enter(std::string_view name)
     const int fd = openBelow(parent, levels_.back(), child);
     if (fd < 0)
         return false;
-    if (readAhead_)
+    if (readAhead_ && readAhead_->reading())
         child.ahead = readAhead_->enter(levels_.back().ahead, name);
     levels_.push_back(std::move(child));
     keepOpen(levels_.size() - 1, fd);
@@ -203,7 +203,6 @@ void PosixDirectoryTree::readAhead(std::shared_ptr<const ReadAheadPlan> plan)
     }
     readAhead_ = std::make_unique<DirectoryReadAhead>(
         device_, rootMount_, std::move(plan), readAheadStart_ == ReadAhead::Eager, readAheadDescriptors_);
-    levels_.back().ahead = readAhead_->start();
 }
 
 DirectoryId PosixDirectoryTree::currentDirectory() const
@@ -233,10 +232,10 @@ bool PosixDirectoryTree::read(DirectoryListing& listing)
     if (levels_.empty())
         return false;
     const std::size_t index = levels_.size() - 1;
-    DirectoryReadAhead::Node* const ahead = levels_[index].ahead;
+    DirectoryReadAhead::Node* ahead = levels_[index].ahead;
     if (ahead && readAhead_->take(ahead, {levels_[index].inode, levels_[index].changed}, listing))
         return true;
-    const bool timed = ahead && readAhead_->timesReads();
+    const bool timed = readAhead_ && readAhead_->timesReads();
     const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     const int fd = levelDescriptor(index);
     // A descriptor read before is read again from its start.
@@ -245,10 +244,19 @@ bool PosixDirectoryTree::read(DirectoryListing& listing)
     levels_[index].read = true;
     if (!ReadEntries(fd, buffer_, listing))
         return false;
-    if (ahead) {
-        const auto took = timed ? std::chrono::steady_clock::now() - started : std::chrono::nanoseconds(0);
-        readAhead_->readByWalk(ahead, fd, listing,
-            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()));
+    if (!readAhead_)
+        return true;
+    if (timed) {
+        const auto took = std::chrono::steady_clock::now() - started;
+        readAhead_->noteWalkRead(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()),
+            listing.size());
+    }
+    // Once readers run, they read ahead from here.
+    if (readAhead_->reading()) {
+        if (!ahead)
+            ahead = levels_[index].ahead = readAhead_->start();
+        readAhead_->readByWalk(ahead, fd, listing);
     }
     return true;
 }
