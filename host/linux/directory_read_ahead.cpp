@@ -213,7 +213,7 @@ DirectoryReadAhead::Node* DirectoryReadAhead::enter(Node* parent, std::string_vi
     walked_.push_back(node);
     // Readers open subdirectories of the deepest walked directories only: the walk
     // reads those of the others itself when it comes back to them.
-    if (walked_.size() > kOpenWalked)
+    if (walked_.size() > kOpenWalked && walked_[walked_.size() - 1 - kOpenWalked]->unopened > 0)
         dropChildrenLocked(walked_[walked_.size() - 1 - kOpenWalked], true);
     wakeLocked();
     return node;
