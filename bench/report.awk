@@ -25,7 +25,7 @@ function verdict(met) { return met == "true" ? "met" : met == "false" ? "MISSED"
 function q(s) { gsub(/\\/, "\\\\", s); gsub(/"/, "\\\"", s); return "\"" s "\"" }
 
 END {
-    ratio("scan_vs_floor", "vantrel_scan", "floor", "<=", 1.5, "vantrel_scan / floor")
+    ratio("scan_vs_floor", "vantrel_scan", "floor", "<=", 1.1, "vantrel_scan / floor")
     ratio("find_vs_scan", "gnu_find", "vantrel_scan", ">=", 5, "gnu_find / vantrel_scan")
     ratio("fd_vs_scan", "fd_j1", "vantrel_scan", "", 0, "fd_j1 / vantrel_scan")
     absolute("window_search_vs_floor", "window_search_per_floor", "<=", 1.5)
@@ -33,6 +33,10 @@ END {
     absolute("window_stop_latency", "window_stop_latency", "<=", 50)
     ratio("delete_all_vs_unlink", "delete_all_window", "delete_unlink_floor", "<=", 1.1, "delete_all_window / delete_unlink_floor")
     ratio("deep_comb_vs_fan", "deep_comb_scan", "wide_fan_scan", "<=", 2, "deep_comb_scan / wide_fan_scan")
+    ratio("cold_scan_vs_fd_j8", "cold_vantrel_scan", "cold_fd_j8", "<=", 1, "cold_vantrel_scan / cold_fd_j8")
+    ratio("cold_scan_vs_floor", "cold_vantrel_scan", "cold_floor", "", 0, "cold_vantrel_scan / cold_floor")
+    ratio("cold_sizes_vs_scan", "cold_vantrel_scan_sizes", "cold_vantrel_scan", "", 0, "cold_vantrel_scan_sizes / cold_vantrel_scan")
+    ratio("cold_fd_j1_vs_j8", "cold_fd_j1", "cold_fd_j8", "", 0, "cold_fd_j1 / cold_fd_j8")
     ratio("deep_rd_vs_rm_rf", "deep_rd_batch", "deep_rm_rf", "<=", 2, "deep_rd_batch / deep_rm_rf")
     absolute("memory_per_entry", "memory_per_entry", "<=", 64)
     absolute("startup", "startup", "<=", 1000)

@@ -4,14 +4,17 @@
 # against GNU find and fd, the window's Search and Delete All, the result list's
 # memory and scrolling, and the start-up. Prints a table and writes JSON.
 #
-#   bash bench/run.sh [--quick] [--only deep] [--out FILE.json]
+#   bash bench/run.sh [--quick] [--only deep|cold] [--out FILE.json]
 #
 # --quick: tiny sizes, one run each; checks that everything works, judges no timing.
 # --only deep: only the deep trees (a comb searched against the same folders side by
 # side, and rd /s of a deep chain against rm -rf).
+# --only cold: only the first search of a cold disk: a large tree searched with the
+# page cache emptied before every run (needs root; skipped otherwise).
 # BUILD_DIR (default build-bench) is built in Release when needed. Sizes can be set
 # with BENCH_DIRS, BENCH_FILES, BENCH_DELETE_FILES, BENCH_LIST_ENTRIES, BENCH_RUNS,
-# BENCH_COMB_DEPTH, BENCH_CHAIN_DEPTH.
+# BENCH_COMB_DEPTH, BENCH_CHAIN_DEPTH, BENCH_COLD_DIRS, BENCH_COLD_FILES, BENCH_COLD_RUNS;
+# BENCH_COLD_FD_J1=1 adds fd -j1 to the cold runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -25,7 +28,7 @@ while [ $# -gt 0 ]; do
     --only) ONLY=${2:?--only needs a case}; shift ;;
     --out) OUT=${2:?--out needs a file}; shift ;;
     --out=*) OUT=${1#--out=} ;;
-    *) echo "usage: bash bench/run.sh [--quick] [--only deep] [--out FILE.json]" >&2; exit 2 ;;
+    *) echo "usage: bash bench/run.sh [--quick] [--only deep|cold] [--out FILE.json]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -45,7 +48,8 @@ else
   LIST_ENTRIES=${BENCH_LIST_ENTRIES:-1000000}; RUNS=${BENCH_RUNS:-7}; WARMUP=1
   COMB_DEPTH=${BENCH_COMB_DEPTH:-3000}; CHAIN_DEPTH=${BENCH_CHAIN_DEPTH:-5000}
 fi
-case "$ONLY" in ""|deep) ;; *) echo "--only: unknown case $ONLY (known: deep)" >&2; exit 2 ;; esac
+COLD_DIRS=${BENCH_COLD_DIRS:-50000}; COLD_FILES=${BENCH_COLD_FILES:-1000000}; COLD_RUNS=${BENCH_COLD_RUNS:-5}
+case "$ONLY" in ""|deep|cold) ;; *) echo "--only: unknown case $ONLY (known: deep, cold)" >&2; exit 2 ;; esac
 
 say() { printf '== %s\n' "$*" >&2; }
 
@@ -55,14 +59,13 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
 fi
 say "building"
-TARGETS=(vantrel-scan vantrel-batch vantrel-bench-tree vantrel-bench-time vantrel-bench-deep-remove)
-[ -z "$ONLY" ] && TARGETS+=(vantrel-bench-floor vantrel-bench-search vantrel-bench-delete vantrel-bench-memory
-  vantrel-bench-startup)
+TARGETS=(vantrel-scan vantrel-batch vantrel-bench-tree vantrel-bench-time vantrel-bench-deep-remove vantrel-bench-floor)
+[ -z "$ONLY" ] && TARGETS+=(vantrel-bench-search vantrel-bench-delete vantrel-bench-memory vantrel-bench-startup)
 cmake --build "$BUILD_DIR" -j 2 --target "${TARGETS[@]}" >/dev/null
 
-# fd is a competitor when present; a full run tries to install it.
+# fd is a competitor when present; a full or cold run tries to install it.
 FD=$(command -v fdfind || command -v fd || true)
-if [ -z "$FD" ] && [ "$QUICK" = 0 ] && [ -z "$ONLY" ]; then
+if [ -z "$FD" ] && [ "$QUICK" = 0 ] && [ "$ONLY" != deep ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO="sudo -n"
   say "installing fd-find"
   { $SUDO apt-get install -y -q fd-find || { $SUDO apt-get update -q && $SUDO apt-get install -y -q fd-find; }; } \
@@ -112,27 +115,78 @@ deep_trees() {
     --runs "$RUNS" --warmup 0
 }
 
+# The same search for find and fd as vantrel-scan's: the default masks and the rows
+# ticked at start, without regard to case, hidden directories not entered, one file
+# system. Sets FIND_CMD, FD_CMD (fd -j1) and FD8_CMD (fd -j8, the cold reference) for
+# the tree $1; the fd commands stay empty without fd.
+search_commands() {
+  local tree=$1 p r
+  local patterns=('*.tmp' '*.~*' '*.??$' '*.*~' 'chklist.*' '*.chk' '*.fts' '*.ftd' '*.gid' '*.old' '*.prv' '*.err'
+    'errorlog.txt' '*.tmp' '~*.*' '*._mp' '*.dmp' '*.mch' '*.$*' '*.$$$' '*.@@@' '*.---' 'mscreate.dir'
+    '0???????.nch' 'imagedb.aid' 'Thumbs.db' '*.pec2bac')
+  local find_tests=() regex=""
+  for p in "${patterns[@]}"; do
+    [ ${#find_tests[@]} -gt 0 ] && find_tests+=(-o)
+    find_tests+=(-iname "$p")
+    r=$(printf '%s' "$p" | sed -e 's/[].[$^+(){}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
+    regex="${regex:+$regex|}$r"
+  done
+  FIND_CMD=(find "$tree" -xdev '(' -type d -name '.*' -prune ')' -o '(' '!' -type d '(' "${find_tests[@]}" ')' -print ')')
+  FD_CMD=()
+  FD8_CMD=()
+  if [ -n "$FD" ]; then
+    local fd_search=(--hidden --no-ignore --one-file-system --ignore-case --color never
+      -t f -t l -t s -t p --exclude '.*/' "^($regex)\$" "$tree")
+    FD_CMD=("$FD" -j1 "${fd_search[@]}")
+    FD8_CMD=("$FD" -j8 "${fd_search[@]}")
+  fi
+}
+
+# The first search of a cold disk: a large tree, the page cache emptied before every
+# run, the programs taking turns in each round. fd with eight threads is the reference:
+# it keeps several directory reads in flight.
+cold_tree() {
+  if [ "$(id -u)" -ne 0 ] || [ ! -w /proc/sys/vm/drop_caches ]; then
+    say "cold: emptying the page cache needs root; skipped"
+    return
+  fi
+  local tree=$WORK/cold
+  if [ "$(stat -f -c %T "$WORK")" = tmpfs ]; then
+    say "cold: $WORK is on tmpfs, which has no disk to read from (set TMPDIR to a disk); skipped"
+    return
+  fi
+  say "generating $COLD_DIRS directories, $COLD_FILES files in $tree"
+  "$BIN/vantrel-bench-tree" "$tree" --dirs "$COLD_DIRS" --files "$COLD_FILES" | sed 's/^info\ttree_/info\tcold_tree_/' \
+    >>"$RESULTS"
+  search_commands "$tree"
+  say "checking what each search finds"
+  local floor_count
+  floor_count=$("$BIN/vantrel-bench-floor" "$tree")
+  check cold_floor_sees_every_visible_file "$([ "$floor_count" = "$(info cold_tree_visible_files)" ] && echo 1)" \
+    "floor $floor_count, tree $(info cold_tree_visible_files)"
+  "$BIN/vantrel-scan" "$tree" | sort -u >"$WORK/scan.sorted"
+  check cold_scan_finds_every_junk_file \
+    "$([ "$(wc -l <"$WORK/scan.sorted")" = "$(info cold_tree_visible_junk_files)" ] && echo 1)" \
+    "$(wc -l <"$WORK/scan.sorted") distinct, tree $(info cold_tree_visible_junk_files)"
+  local others=()
+  if [ -n "$FD" ]; then
+    "${FD8_CMD[@]}" | sort >"$WORK/fd.sorted"
+    check cold_fd_j8_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/fd.sorted" && echo 1)" \
+      "fd $(wc -l <"$WORK/fd.sorted")"
+    others+=(--and cold_fd_j8 -- "${FD8_CMD[@]}")
+    [ "${BENCH_COLD_FD_J1:-0}" = 1 ] && others+=(--and cold_fd_j1 -- "${FD_CMD[@]}")
+  fi
+  rm -f "$WORK"/*.sorted
+  measure cold "$BIN/vantrel-bench-time" cold_floor --runs "$COLD_RUNS" --warmup 0 --drop-caches yes \
+    -- "$BIN/vantrel-bench-floor" "$tree" \
+    --and cold_vantrel_scan -- "$BIN/vantrel-scan" "$tree" \
+    --and cold_vantrel_scan_sizes -- "$BIN/vantrel-scan" --size "$tree" "${others[@]}"
+}
+
 if [ -z "$ONLY" ]; then
   say "generating $DIRS directories, $FILES files in $TREE"
   "$BIN/vantrel-bench-tree" "$TREE" --dirs "$DIRS" --files "$FILES" >>"$RESULTS"
-
-  # The same search for find and fd: the default masks and the rows ticked at start,
-  # without regard to case, hidden directories not entered, one file system.
-  PATTERNS=('*.tmp' '*.~*' '*.??$' '*.*~' 'chklist.*' '*.chk' '*.fts' '*.ftd' '*.gid' '*.old' '*.prv' '*.err'
-    'errorlog.txt' '*.tmp' '~*.*' '*._mp' '*.dmp' '*.mch' '*.$*' '*.$$$' '*.@@@' '*.---' 'mscreate.dir'
-    '0???????.nch' 'imagedb.aid' 'Thumbs.db' '*.pec2bac')
-  FIND_TESTS=()
-  REGEX=""
-  for p in "${PATTERNS[@]}"; do
-    [ ${#FIND_TESTS[@]} -gt 0 ] && FIND_TESTS+=(-o)
-    FIND_TESTS+=(-iname "$p")
-    r=$(printf '%s' "$p" | sed -e 's/[].[$^+(){}|\\]/\\&/g' -e 's/\*/.*/g' -e 's/?/./g')
-    REGEX="${REGEX:+$REGEX|}$r"
-  done
-  FIND_CMD=(find "$TREE" -xdev '(' -type d -name '.*' -prune ')' -o '(' '!' -type d '(' "${FIND_TESTS[@]}" ')' -print ')')
-  FD_CMD=()
-  [ -n "$FD" ] && FD_CMD=("$FD" -j1 --hidden --no-ignore --one-file-system --ignore-case --color never
-    -t f -t l -t s -t p --exclude '.*/' "^($REGEX)\$" "$TREE")
+  search_commands "$TREE"
 
   # What each one finds, checked once, untimed; this also warms the cache.
   say "checking what each search finds"
@@ -153,10 +207,11 @@ if [ -z "$ONLY" ]; then
   fi
   rm -f "$WORK"/*.sorted "$WORK/scan.out"
 
-  timed floor -- "$BIN/vantrel-bench-floor" "$TREE"
-  timed vantrel_scan -- "$BIN/vantrel-scan" "$TREE"
-  timed gnu_find -- "${FIND_CMD[@]}"
-  [ -n "$FD" ] && timed fd_j1 -- "${FD_CMD[@]}"
+  # In turns, so that the ratios come from one stretch of time.
+  FD_TURN=()
+  [ -n "$FD" ] && FD_TURN=(--and fd_j1 -- "${FD_CMD[@]}")
+  timed floor -- "$BIN/vantrel-bench-floor" "$TREE" --and vantrel_scan -- "$BIN/vantrel-scan" "$TREE" \
+    --and gnu_find -- "${FIND_CMD[@]}" "${FD_TURN[@]}"
 
   # Both searches interleaved with the floor walk run by run; then Stop 50 ms into a
   # search (the quick tree is searched sooner than that).
@@ -168,11 +223,16 @@ if [ -z "$ONLY" ]; then
   measure list_memory "$BIN/vantrel-bench-memory" --entries "$LIST_ENTRIES" --runs "$RUNS" --prefix "$TREE"
   timed startup --self-report yes -- "$BIN/vantrel-bench-startup"
 fi
-deep_trees
+if [ "$ONLY" = cold ]; then
+  cold_tree
+else
+  deep_trees
+fi
 
-META=$(printf '"date": "%s",\n  "commit": "%s",\n  "cpus": %s,\n  "sizes": {"dirs": %s, "files": %s, "delete_files": %s, "list_entries": %s, "runs": %s, "warmup": %s, "comb_depth": %s, "chain_depth": %s}' \
+META=$(printf '"date": "%s",\n  "commit": "%s",\n  "cpus": %s,\n  "sizes": {"dirs": %s, "files": %s, "delete_files": %s, "list_entries": %s, "runs": %s, "warmup": %s, "comb_depth": %s, "chain_depth": %s, "cold_dirs": %s, "cold_files": %s, "cold_runs": %s}' \
   "$(date -u +%Y-%m-%dT%H:%M:%SZ)" "$(git -C "$ROOT" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
-  "$(nproc)" "$DIRS" "$FILES" "$DELETE_FILES" "$LIST_ENTRIES" "$RUNS" "$WARMUP" "$COMB_DEPTH" "$CHAIN_DEPTH")
+  "$(nproc)" "$DIRS" "$FILES" "$DELETE_FILES" "$LIST_ENTRIES" "$RUNS" "$WARMUP" "$COMB_DEPTH" "$CHAIN_DEPTH" \
+  "$COLD_DIRS" "$COLD_FILES" "$COLD_RUNS")
 mkdir -p "$(dirname "$OUT")"
 awk -v quick="$QUICK" -v json="$OUT" -v meta="$META" -f "$ROOT/bench/report.awk" "$RESULTS"
 echo "results written to $OUT"

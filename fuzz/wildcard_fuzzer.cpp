@@ -9,6 +9,7 @@
 
 #include "fuzz/wildcard_reference.h"
 #include "host/wildcard.h"
+#include "host/wildcard_set.h"
 
 namespace {
 
@@ -45,6 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static host::FoldedName reused;
     reused.assign(name);
     if (compiled.matches(reused) != expected)
+        Disagree(pattern, name, !expected, expected);
+
+    // A set tries a name only against the patterns its quick test lets through.
+    const host::WildcardSet set({compiled});
+    static host::ScreenedName screened;
+    screened.assign(name);
+    if (set.matchesAny(screened) != expected)
         Disagree(pattern, name, !expected, expected);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/attributes.h"
+#include "host/wildcard_set.h"
 
 namespace host {
 
@@ -46,9 +47,9 @@ struct FoundSize
     friend bool operator==(const FoundSize&, const FoundSize&) = default;
 };
 
-// The entries of one directory, without "." and "..", names kept as exact bytes.
-// Storage is reused between directories, so a walk allocates only when a directory
-// is larger than any before it.
+// The entries of one directory, without "." and "..", names kept as exact bytes, and
+// the sizes of those that were read with the listing. Storage is reused between
+// directories, so a walk allocates only when a directory is larger than any before it.
 class DirectoryListing
 {
 public:
@@ -56,6 +57,7 @@ public:
     {
         names_.clear();
         entries_.clear();
+        sizes_.clear();
     }
     void add(std::string_view name, unsigned attributes)
     {
@@ -70,8 +72,36 @@ public:
     }
     unsigned attributes(std::size_t i) const { return entries_[i].attributes; }
     bool isDirectory(std::size_t i) const { return (entries_[i].attributes & faDirectory) != 0; }
+    // The size of entry i as read with the listing (not following a link); empty when
+    // it was not read.
+    std::optional<std::uint64_t> knownSize(std::size_t i) const
+    {
+        if (i >= sizes_.size() || sizes_[i] == kUnknownSize)
+            return std::nullopt;
+        return sizes_[i];
+    }
+    void setSize(std::size_t i, std::uint64_t bytes)
+    {
+        if (sizes_.size() < entries_.size())
+            sizes_.resize(entries_.size(), kUnknownSize);
+        sizes_[i] = bytes;
+    }
+    // The bytes the listing holds, roughly.
+    std::size_t footprint() const
+    {
+        return names_.capacity() + entries_.capacity() * sizeof(Entry)
+            + sizes_.capacity() * sizeof(std::uint64_t);
+    }
+    friend void swap(DirectoryListing& a, DirectoryListing& b) noexcept
+    {
+        a.names_.swap(b.names_);
+        a.entries_.swap(b.entries_);
+        a.sizes_.swap(b.sizes_);
+    }
 
 private:
+    static constexpr std::uint64_t kUnknownSize = ~std::uint64_t{0};
+
     struct Entry
     {
         std::uint32_t offset;
@@ -80,6 +110,20 @@ private:
     };
     std::string names_;
     std::vector<Entry> entries_;
+    std::vector<std::uint64_t> sizes_; // empty, or one per entry (kUnknownSize where not read)
+};
+
+// What a depth-first walk will ask of the directories below the one it stands in, so
+// that a tree can read them ahead of it. A hint only: a tree answers every call the
+// same with or without it.
+struct ReadAheadPlan
+{
+    // The walk enters the subdirectories returned for these attributes, in listing order.
+    unsigned subdirectoryAttributes = faDirectory;
+    // It asks for the sizes of the other entries returned for these attributes that one
+    // of these patterns matches.
+    unsigned sizedAttributes = 0;
+    WildcardSet sizedPatterns;
 };
 
 // A depth-first cursor over one directory tree. It never follows a symbolic link
@@ -102,6 +146,10 @@ public:
     // The size of the entry `name` of the current directory, read without following a
     // link; empty when it cannot be read.
     virtual std::optional<std::uint64_t> fileSize(std::string_view name) = 0;
+    // Lets the tree read ahead, on threads of its own, the directories a depth-first walk
+    // from the current directory will enter, and the sizes it will ask for (a tree may
+    // ignore this); a later plan replaces an earlier one.
+    virtual void readAhead(std::shared_ptr<const ReadAheadPlan> /*plan*/) { }
 };
 
 } // namespace host

@@ -38,6 +38,32 @@ void FoldedName::assign(std::string_view name)
     }
 }
 
+NameSketch FoldedName::sketch() const
+{
+    NameSketch sketch;
+    for (const char32_t c : chars_)
+        sketch.characters |= NameSketch::bit(c);
+    sketch.last = chars_.empty() ? 0 : chars_.back();
+    return sketch;
+}
+
+bool SketchAsciiName(std::string_view name, NameSketch& sketch)
+{
+    std::uint64_t characters = 0;
+    unsigned seen = 0;
+    for (const char byte : name) {
+        const auto b = static_cast<unsigned char>(byte);
+        seen |= b;
+        // Folded as DecodeFolded folds ASCII; no branch, as most names are ASCII.
+        characters |= NameSketch::bit(b - (static_cast<unsigned>(b - 'a') < 26U ? 'a' - 'A' : 0U));
+    }
+    if (seen >= 0x80)
+        return false;
+    const auto last = name.empty() ? 0U : static_cast<unsigned char>(name.back());
+    sketch = {characters, last - (last - 'a' < 26U ? 'a' - 'A' : 0U)};
+    return true;
+}
+
 namespace {
 
 // The mask as FindFirstFile rewrites it: trailing dots and spaces dropped, "*.*" as
@@ -99,6 +125,11 @@ void WildcardPattern::describeOps()
         ++literalSuffix_;
     unbounded_
         = std::any_of(ops_.begin(), ops_.end(), [](char32_t op) { return op == kStar || op == kDosStar; });
+    for (const char32_t op : ops_) {
+        if (!IsOperator(op))
+            literalCharacters_ |= NameSketch::bit(op);
+    }
+    lastLiteral_ = IsOperator(ops_.back()) ? 0 : ops_.back();
 
     for (std::size_t i = 0; i < ops_.size();) {
         std::size_t j = i;

@@ -27,44 +27,71 @@ std::string_view TreeWalk::subdirName(std::size_t i) const
     return std::string_view(subdirBytes_).substr(subdirs_[i].offset, subdirs_[i].length);
 }
 
-void TreeWalk::refreshPatterns()
+// True when the patterns changed.
+bool TreeWalk::refreshPatterns()
 {
     std::vector<std::string> texts = patternSource_.activePatterns();
     if (patternsKnown_ && texts == patternTexts_)
-        return;
+        return false;
     patternTexts_ = std::move(texts);
-    patterns_.clear();
-    patterns_.reserve(patternTexts_.size());
+    std::vector<host::WildcardPattern> patterns;
+    patterns.reserve(patternTexts_.size());
     for (const auto& text : patternTexts_)
-        patterns_.emplace_back(text);
+        patterns.emplace_back(text);
+    patterns_ = host::WildcardSet(std::move(patterns));
     patternsKnown_ = true;
+    return true;
+}
+
+// Tells the tree what the walk will ask below: the subdirectories it enters and, when
+// `sizes`, the sizes of what the patterns list.
+void TreeWalk::planReadAhead(bool sizes)
+{
+    auto plan = std::make_shared<host::ReadAheadPlan>();
+    plan->subdirectoryAttributes = kWalkAttributes;
+    if (sizes) {
+        plan->sizedAttributes = kScanAttributes;
+        plan->sizedPatterns = patterns_;
+    }
+    sizesPlanned_ = sizes;
+    tree_->readAhead(std::move(plan));
+}
+
+// The entries of listing_ that each pattern matches, in directory order.
+void TreeWalk::matchListing()
+{
+    matches_.resize(patterns_.patterns().size());
+    for (auto& matches : matches_)
+        matches.clear();
+    for (std::size_t i = 0; i < listing_.size(); ++i) {
+        if (!host::IsRequested(listing_.attributes(i), kScanAttributes))
+            continue;
+        screened_.assign(listing_.name(i));
+        patterns_.forEachMatch(
+            screened_, [&](std::size_t p) { matches_[p].push_back(static_cast<std::uint32_t>(i)); });
+    }
 }
 
 // Lists, pattern by pattern, the entries of listing_ that match, in directory order.
 void TreeWalk::scan()
 {
-    refreshPatterns();
+    const bool patternsChanged = refreshPatterns();
     const std::size_t directoryLength = path_.size();
-    if (folded_.size() < listing_.size())
-        folded_.resize(listing_.size());
-    for (std::size_t i = 0; i < listing_.size(); ++i) {
-        if (host::IsRequested(listing_.attributes(i), kScanAttributes))
-            folded_[i].assign(listing_.name(i));
-    }
+    matchListing();
     const bool wantsSizes = sink_.wantsSizes();
+    if (walking_ && (wantsSizes != sizesPlanned_ || (wantsSizes && patternsChanged)))
+        planReadAhead(wantsSizes);
     if (wantsSizes) {
         sizes_.assign(listing_.size(), host::FoundSize{});
         listed_.assign(listing_.size(), false);
     }
 
-    for (const auto& pattern : patterns_) {
-        host::AppendComponent(path_, pattern.text());
+    for (std::size_t p = 0; p < matches_.size(); ++p) {
+        host::AppendComponent(path_, patterns_.patterns()[p].text());
         sink_.setStatus(path_);
         path_.resize(directoryLength);
         sink_.processEvents();
-        for (std::size_t i = 0; i < listing_.size(); ++i) {
-            if (!host::IsRequested(listing_.attributes(i), kScanAttributes) || !pattern.matches(folded_[i]))
-                continue;
+        for (const std::uint32_t i : matches_[p]) {
             sink_.processEvents();
             host::AppendComponent(path_, listing_.name(i));
             sink_.setStatus(path_);
@@ -85,7 +112,9 @@ host::FoundSize TreeWalk::sizeOf(std::size_t i)
         return again;
     }
     listed_[i] = true;
-    if (const auto bytes = tree_->fileSize(listing_.name(i)))
+    if (const auto known = listing_.knownSize(i))
+        sizes_[i] = {*known, true, false};
+    else if (const auto bytes = tree_->fileSize(listing_.name(i)))
         sizes_[i] = {*bytes, true, false};
     return sizes_[i];
 }
@@ -135,6 +164,8 @@ void TreeWalk::walk(const std::string& root)
 {
     if (!openRoot(root))
         return;
+    walking_ = true;
+    planReadAhead(false);
     frames_.clear();
     subdirs_.clear();
     subdirBytes_.clear();
@@ -171,6 +202,7 @@ void TreeWalk::scanOnly(const std::string& directory)
 {
     if (!openRoot(directory))
         return;
+    walking_ = false;
     if (!tree_->read(listing_))
         listing_.clear();
     scan();

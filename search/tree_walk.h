@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/wildcard.h"
+#include "host/wildcard_set.h"
 #include "search/search_sink.h"
 
 namespace search {
@@ -39,10 +39,12 @@ private:
 
     bool openRoot(const std::string& root);
     void enterCurrent();
+    void matchListing();
     void scan();
     void afterChild();
     host::FoundSize sizeOf(std::size_t i);
-    void refreshPatterns();
+    bool refreshPatterns();
+    void planReadAhead(bool sizes);
     std::string_view subdirName(std::size_t i) const;
 
     host::Host& host_;
@@ -57,12 +59,15 @@ private:
 
     host::FoundIn foundIn_; // the directory being scanned
     host::DirectoryListing listing_;
-    std::vector<host::FoldedName> folded_;
+    host::ScreenedName screened_;
+    std::vector<std::vector<std::uint32_t>> matches_; // per pattern, the entries of listing_ it lists
     std::vector<host::FoundSize> sizes_; // per entry of listing_, when the sink wants sizes
     std::vector<bool> listed_; // per entry of listing_: listed by this scan already
     std::vector<std::string> patternTexts_;
-    std::vector<host::WildcardPattern> patterns_;
+    host::WildcardSet patterns_;
     bool patternsKnown_ = false;
+    bool walking_ = false; // a tree walk, which the tree may read ahead of
+    bool sizesPlanned_ = false; // the tree was asked to read sizes ahead
 };
 
 } // namespace search

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -145,6 +146,28 @@ public:
 private:
     std::string root_;
 };
+
+// A reproducible tree of `count` directories, each below one made before it, with
+// files of several sizes (some matching *.tmp, some *.log), hidden directories and
+// links among them.
+inline void MakeManyDirectories(const TempTree& tree, int count)
+{
+    std::vector<std::string> dirs{""};
+    std::uint32_t state = 2024;
+    auto next = [&state] { return state = state * 1103515245U + 12345U; };
+    for (int i = 1; i < count; ++i) {
+        const std::string parent = dirs[(next() >> 8) % dirs.size()];
+        const std::string path = parent + (next() % 16 == 0 ? "/.h" : "/d") + std::to_string(i);
+        tree.dir(path.substr(1));
+        for (std::uint32_t f = next() % 5; f > 0; --f) {
+            const char* type = f % 2 == 0 ? ".tmp" : ".log";
+            tree.file(path.substr(1) + "/f" + std::to_string(f) + type, std::string(next() % 300, 'x'));
+        }
+        if (next() % 8 == 0)
+            tree.symlink(tree.root() + parent, path.substr(1) + "/up.tmp");
+        dirs.push_back(path);
+    }
+}
 
 // The names of a directory in the order the file system returns them.
 inline std::vector<std::string> DirectoryOrder(const std::string& path)

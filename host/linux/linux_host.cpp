@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <filesystem>
@@ -16,9 +17,17 @@
 
 namespace host::linux_host {
 
+// VANTREL_READ_AHEAD=eager starts the walk's readers at once, =off never (for tests
+// and benchmarks); otherwise they start when the disk proves slow.
 std::unique_ptr<DirectoryTree> LinuxHost::newDirectoryTree()
 {
-    return std::make_unique<PosixDirectoryTree>();
+    const char* setting = std::getenv("VANTREL_READ_AHEAD");
+    const std::string_view choice = setting ? setting : "";
+    using ReadAhead = PosixDirectoryTree::ReadAhead;
+    const ReadAhead readAhead = choice == "eager" ? ReadAhead::Eager
+        : choice == "off"                         ? ReadAhead::Off
+                                                  : ReadAhead::WhenSlow;
+    return std::make_unique<PosixDirectoryTree>(PosixDirectoryTree::MountCheck::Automatic, readAhead);
 }
 
 std::unique_ptr<FileRemover> LinuxHost::newFileRemover()

@@ -1,63 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/linux/posix_directory_tree.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <cstring>
+#include <chrono>
+
+#include "host/linux/directory_reading.h"
 
 namespace host::linux_host {
-namespace {
 
-constexpr int kOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
-constexpr std::size_t kBufferSize = 64 * 1024;
-
-bool IsDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-struct Identity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    std::uint64_t mount = 0; // 0: not told
-    bool directory = false;
-};
-
-// statx with the mount id where the kernel has it, fstat elsewhere.
-bool Examine(int fd, Identity& id)
-{
-    struct statx sx
-    {
-    };
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_MNT_ID, &sx) == 0) {
-        id.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-        id.inode = sx.stx_ino;
-        id.mount = (sx.stx_mask & STATX_MNT_ID) != 0 ? sx.stx_mnt_id : 0;
-        id.directory = S_ISDIR(sx.stx_mode);
-        return true;
-    }
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-        return false;
-    id.device = st.st_dev;
-    id.inode = st.st_ino;
-    id.mount = 0;
-    id.directory = S_ISDIR(st.st_mode);
-    return true;
-}
-
-} // namespace
-
-PosixDirectoryTree::PosixDirectoryTree(MountCheck check)
+PosixDirectoryTree::PosixDirectoryTree(
+    MountCheck check, ReadAhead readAhead, std::size_t readAheadDescriptors)
     : check_(check)
-    , buffer_(kBufferSize)
+    , readAheadStart_(readAhead)
+    , readAheadDescriptors_(readAheadDescriptors)
+    , buffer_(kDirectoryBufferSize)
 {
 }
 
@@ -68,6 +27,7 @@ PosixDirectoryTree::~PosixDirectoryTree()
 
 void PosixDirectoryTree::closeAll()
 {
+    readAhead_.reset();
     for (auto& level : levels_) {
         if (level.fd >= 0)
             ::close(level.fd);
@@ -80,14 +40,14 @@ void PosixDirectoryTree::closeAll()
 bool PosixDirectoryTree::openRoot(const std::string& path)
 {
     // The root is the directory the user named: its own path is resolved as given.
-    const int fd = ::open(path.c_str(), kOpenFlags);
+    const int fd = ::open(path.c_str(), kDirectoryOpenFlags);
     return fd >= 0 && adoptRoot(fd);
 }
 
 bool PosixDirectoryTree::adoptRoot(int fd)
 {
     closeAll();
-    Identity root;
+    FileIdentity root;
     if (!Examine(fd, root) || !root.directory) {
         ::close(fd);
         return false;
@@ -98,19 +58,15 @@ bool PosixDirectoryTree::adoptRoot(int fd)
     mountTable_ = byMountId_ ? MountPointsBelow() : MountPointsBelow::ForDirectory(fd);
     if (!byMountId_)
         rootMount_ = mountTable_.rootMountId();
-    levels_.push_back({std::string(), -1, root.inode, mountTable_.rootNode()});
+    levels_.push_back({std::string(), -1, root.inode, root.changed, mountTable_.rootNode()});
     keepOpen(0, fd);
     return true;
 }
 
-// Whether the open directory `fd` lies on the root's mount; its inode in `inode`.
-bool PosixDirectoryTree::onRootMount(int fd, ino_t* inode) const
+// Whether the open directory `fd` lies on the root's mount; what it is in `id`.
+bool PosixDirectoryTree::onRootMount(int fd, FileIdentity& id) const
 {
-    Identity id;
-    if (!Examine(fd, id) || !id.directory || id.device != device_ || (byMountId_ && id.mount != rootMount_))
-        return false;
-    *inode = id.inode;
-    return true;
+    return Examine(fd, id) && id.directory && id.device == device_ && (!byMountId_ || id.mount == rootMount_);
 }
 
 // Opens `child.name` below `parentFd` as a real directory of the root's mount, and
@@ -121,13 +77,16 @@ int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& chil
     child.mountNode = mountTable_.child(parent.mountNode, child.name);
     if (mountTable_.isMountPoint(child.mountNode))
         return -1;
-    const int fd = ::openat(parentFd, child.name.c_str(), kOpenFlags | O_NOFOLLOW);
+    const int fd = ::openat(parentFd, child.name.c_str(), kDirectoryOpenFlags | O_NOFOLLOW);
     if (fd < 0)
         return -1;
-    if (!onRootMount(fd, &child.inode)) {
+    FileIdentity id;
+    if (!onRootMount(fd, id)) {
         ::close(fd);
         return -1;
     }
+    child.inode = id.inode;
+    child.changed = id.changed;
     return fd;
 }
 
@@ -135,11 +94,11 @@ int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& chil
 // directory `parent` was: one step, however deep the walk is.
 int PosixDirectoryTree::openParent(int childFd, const Level& parent) const
 {
-    const int fd = ::openat(childFd, "..", kOpenFlags | O_NOFOLLOW);
+    const int fd = ::openat(childFd, "..", kDirectoryOpenFlags | O_NOFOLLOW);
     if (fd < 0)
         return -1;
-    ino_t inode = 0;
-    if (!onRootMount(fd, &inode) || inode != parent.inode) {
+    FileIdentity id;
+    if (!onRootMount(fd, id) || id.inode != parent.inode) {
         ::close(fd);
         return -1;
     }
@@ -185,7 +144,7 @@ int PosixDirectoryTree::levelDescriptor(std::size_t index)
         --open; // the root always stays open
     int fd = levels_[open].fd;
     for (std::size_t i = open + 1; i <= index; ++i) {
-        Level reopened{levels_[i].name, -1, 0, MountPointsBelow::kNone};
+        Level reopened{levels_[i].name, -1, 0, 0, MountPointsBelow::kNone};
         int child = openBelow(fd, levels_[i - 1], reopened);
         if (fd != levels_[open].fd)
             ::close(fd);
@@ -208,10 +167,12 @@ bool PosixDirectoryTree::enter(std::string_view name)
     const int parent = levelDescriptor(levels_.size() - 1);
     if (parent < 0)
         return false;
-    Level child{std::string(name), -1, 0, MountPointsBelow::kNone};
+    Level child{std::string(name), -1, 0, 0, MountPointsBelow::kNone};
     const int fd = openBelow(parent, levels_.back(), child);
     if (fd < 0)
         return false;
+    if (readAhead_ && readAhead_->reading())
+        child.ahead = readAhead_->enter(levels_.back().ahead, name);
     levels_.push_back(std::move(child));
     keepOpen(levels_.size() - 1, fd);
     return true;
@@ -224,10 +185,24 @@ void PosixDirectoryTree::leave()
     const std::size_t parent = levels_.size() - 2;
     const int child = levels_.back().fd;
     const int up = levels_[parent].fd < 0 && child >= 0 ? openParent(child, levels_[parent]) : -1;
+    if (readAhead_ && levels_.back().ahead)
+        readAhead_->leave(levels_.back().ahead);
     closeLevel(levels_.size() - 1);
     levels_.pop_back();
     if (up >= 0)
         keepOpen(parent, up);
+}
+
+void PosixDirectoryTree::readAhead(std::shared_ptr<const ReadAheadPlan> plan)
+{
+    if (levels_.empty() || !byMountId_ || readAheadStart_ == ReadAhead::Off)
+        return;
+    if (readAhead_) {
+        readAhead_->setPlan(std::move(plan));
+        return;
+    }
+    readAhead_ = std::make_unique<DirectoryReadAhead>(
+        device_, rootMount_, std::move(plan), readAheadStart_ == ReadAhead::Eager, readAheadDescriptors_);
 }
 
 DirectoryId PosixDirectoryTree::currentDirectory() const
@@ -256,37 +231,34 @@ bool PosixDirectoryTree::read(DirectoryListing& listing)
     listing.clear();
     if (levels_.empty())
         return false;
-    const int fd = levelDescriptor(levels_.size() - 1);
-    if (fd < 0 || ::lseek(fd, 0, SEEK_SET) < 0)
+    const std::size_t index = levels_.size() - 1;
+    DirectoryReadAhead::Node* ahead = levels_[index].ahead;
+    if (ahead && readAhead_->take(ahead, {levels_[index].inode, levels_[index].changed}, listing))
+        return true;
+    const bool timed = readAhead_ && readAhead_->timesReads();
+    const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const int fd = levelDescriptor(index);
+    // A descriptor read before is read again from its start.
+    if (fd < 0 || (levels_[index].read && ::lseek(fd, 0, SEEK_SET) < 0))
         return false;
-    for (;;) {
-        const ssize_t got = ::getdents64(fd, buffer_.data(), buffer_.size());
-        if (got == 0)
-            return true;
-        if (got < 0)
-            return false;
-        for (ssize_t pos = 0; pos < got;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer_.data() + pos);
-            pos += entry->d_reclen;
-            const char* name = entry->d_name;
-            if (IsDotOrDotDot(name))
-                continue;
-            unsigned char type = entry->d_type;
-            if (type == DT_UNKNOWN) {
-                struct stat st
-                {
-                };
-                if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-                    type = S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
-            }
-            unsigned attributes = 0;
-            if (type == DT_DIR)
-                attributes |= faDirectory;
-            if (name[0] == '.')
-                attributes |= faHidden;
-            listing.add(std::string_view(name, std::strlen(name)), attributes);
-        }
+    levels_[index].read = true;
+    if (!ReadEntries(fd, buffer_, listing))
+        return false;
+    if (!readAhead_)
+        return true;
+    if (timed) {
+        const auto took = std::chrono::steady_clock::now() - started;
+        readAhead_->noteWalkRead(
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count()),
+            listing.size());
     }
+    // Once readers run, they read ahead from here.
+    if (readAhead_->reading()) {
+        if (!ahead)
+            ahead = levels_[index].ahead = readAhead_->start();
+        readAhead_->readByWalk(ahead, fd, listing);
+    }
+    return true;
 }
 
 } // namespace host::linux_host

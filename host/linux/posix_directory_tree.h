@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // DirectoryTree over POSIX file descriptors: openat from the parent, getdents64,
-// d_type first and lstat only where it is unknown.
+// d_type first and lstat only where it is unknown; listings read ahead on request.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "host/directory.h"
+#include "host/linux/directory_read_ahead.h"
+#include "host/linux/directory_reading.h"
 #include "host/linux/mount_points.h"
 
 namespace host::linux_host {
@@ -21,8 +24,14 @@ public:
     // the root's own file system included): by the mount id statx gives, or by the mount
     // table where statx gives none; MountTableOnly always asks the mount table.
     enum class MountCheck { Automatic, MountTableOnly };
+    // When readers start reading ahead, once asked to: when the walk's own reads show a
+    // slow disk, with its first reads, or never.
+    enum class ReadAhead { WhenSlow, Eager, Off };
 
-    explicit PosixDirectoryTree(MountCheck check = MountCheck::Automatic);
+    // `readAheadDescriptors` bounds the descriptors the readers keep; 0 takes a share of
+    // what the process may open.
+    explicit PosixDirectoryTree(MountCheck check = MountCheck::Automatic,
+        ReadAhead readAhead = ReadAhead::WhenSlow, std::size_t readAheadDescriptors = 0);
     ~PosixDirectoryTree() override;
     PosixDirectoryTree(const PosixDirectoryTree&) = delete;
     PosixDirectoryTree& operator=(const PosixDirectoryTree&) = delete;
@@ -42,6 +51,18 @@ public:
     // neither statx nor the mount table tells.
     std::uint64_t rootMountId() const { return rootMount_; }
     std::optional<std::uint64_t> fileSize(std::string_view name) override;
+    // Reads ahead when statx tells mount ids (the readers check each directory's mount
+    // by it); otherwise the walk reads everything itself.
+    void readAhead(std::shared_ptr<const ReadAheadPlan> plan) override;
+    // How many reader threads read ahead now, and how many listings the walk took from them.
+    std::size_t readers() const { return readAhead_ ? readAhead_->readers() : 0; }
+    std::size_t listingsTakenAhead() const { return readAhead_ ? readAhead_->takenListings() : 0; }
+    // Waits until the readers have read all they may for now (for tests).
+    void waitForReaders()
+    {
+        if (readAhead_)
+            readAhead_->waitUntilIdle();
+    }
 
     // Most descriptors a walk keeps open at once; deeper trees reopen ancestors on demand.
     static constexpr std::size_t kMaxOpenLevels = 128;
@@ -52,18 +73,23 @@ private:
         std::string name; // relative to the parent level; empty for the root
         int fd = -1;
         ino_t inode = 0; // a reopened level must still be the same directory
+        std::uint64_t changed = 0; // its change time when opened
         int mountNode = MountPointsBelow::kNone; // where the mount table has mount points below
+        DirectoryReadAhead::Node* ahead = nullptr; // while reading ahead
+        bool read = false; // its descriptor's offset has moved
     };
 
     int levelDescriptor(std::size_t index);
     int openBelow(int parentFd, const Level& parent, Level& child) const;
     int openParent(int childFd, const Level& parent) const;
-    bool onRootMount(int fd, ino_t* inode) const;
+    bool onRootMount(int fd, FileIdentity& id) const;
     void keepOpen(std::size_t index, int fd);
     void closeLevel(std::size_t index);
     void closeAll();
 
     MountCheck check_;
+    ReadAhead readAheadStart_;
+    std::size_t readAheadDescriptors_;
     std::vector<Level> levels_;
     std::size_t openCount_ = 0;
     std::size_t firstOpen_ = 1; // levels 1 up to here are all given up
@@ -73,6 +99,7 @@ private:
     MountPointsBelow mountTable_; // used when statx tells no mount id
     std::vector<char> buffer_;
     std::string nameBuffer_; // a name with its terminating NUL, for the *at calls
+    std::unique_ptr<DirectoryReadAhead> readAhead_;
 };
 
 } // namespace host::linux_host

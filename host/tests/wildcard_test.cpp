@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "host/wildcard.h"
+#include "host/wildcard_set.h"
 #include "testsupport/system_text.h"
 
 namespace {
@@ -39,6 +40,14 @@ TEST_P(WildcardTable, MatchesLikeWindows)
     }
     EXPECT_EQ(host::WildcardPattern(*pattern).matches(std::string_view(*name)), c.matches)
         << '"' << c.pattern << "\" against \"" << c.name << '"';
+    // In a set among other patterns, where a quick test of the name's characters
+    // comes first, the answer is the same.
+    const host::WildcardSet set({host::WildcardPattern("*.zzz"), host::WildcardPattern(*pattern)});
+    host::ScreenedName screened;
+    screened.assign(*name);
+    std::vector<std::size_t> matched;
+    set.forEachMatch(screened, [&](std::size_t i) { matched.push_back(i); });
+    EXPECT_EQ(matched, c.matches ? std::vector<std::size_t>{1} : std::vector<std::size_t>{});
 }
 
 const Case kCases[] = {

@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The walk and scan over real temporary trees: listing order, hidden entries, links,
-// stopping, nesting and the points where events run.
+// stopping, nesting and the points where events run, with the tree's readers reading
+// ahead and without.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "host/host.h"
 #include "host/path.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
 #include "testsupport/read_file.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/temp_tree.h"
 
 #if defined(_WIN32)
@@ -107,6 +110,66 @@ TEST_F(JunkSearch, WalksDepthFirstInDirectoryOrder)
     EXPECT_EQ(walk(tree.root(), {"*.tmp"}), expected);
     EXPECT_EQ(expected.size(), 5u);
 }
+
+#if !defined(_WIN32)
+// The Linux tree's readers read listings and sizes ahead of the walk.
+
+// The paths a depth-first walk of `dir` lists for `patterns`, each directory pattern
+// by pattern in directory order before its subdirectories, with their sizes.
+void ExpectedWalk(const std::string& dir, const std::vector<std::string>& suffixes,
+    std::vector<std::pair<std::string, std::uint64_t>>& out)
+{
+    std::vector<std::pair<std::string, struct stat>> entries;
+    for (const auto& name : DirectoryOrder(dir)) {
+        struct stat st
+        {
+        };
+        ::lstat((dir + "/" + name).c_str(), &st);
+        entries.emplace_back(name, st);
+    }
+    for (const auto& suffix : suffixes) {
+        for (const auto& [name, st] : entries) {
+            if (!S_ISDIR(st.st_mode) && EndsWith(name, suffix))
+                out.emplace_back(dir + "/" + name, static_cast<std::uint64_t>(st.st_size));
+        }
+    }
+    for (const auto& [name, st] : entries) {
+        if (S_ISDIR(st.st_mode) && name[0] != '.')
+            ExpectedWalk(dir + "/" + name, suffixes, out);
+    }
+}
+
+// How the system host reads ahead: "eager" starts readers with the first directory.
+const char* const kReadAheadSettings[] = {"off", "eager"};
+
+TEST_F(JunkSearch, ATreeOfManyDirectoriesIsListedInDirectoryOrderWithAndWithoutReaders)
+{
+    testsupport::MakeManyDirectories(tree, 400);
+    std::vector<std::pair<std::string, std::uint64_t>> expected;
+    ExpectedWalk(tree.root(), {".tmp", ".log"}, expected);
+    ASSERT_GT(expected.size(), 300u);
+    Paths expectedPaths;
+    std::vector<host::FoundSize> expectedSizes;
+    for (const auto& [path, bytes] : expected) {
+        expectedPaths.push_back(path);
+        expectedSizes.push_back({bytes, true, false});
+    }
+
+    for (const char* setting : kReadAheadSettings) {
+        testsupport::ScopedEnvironment environment;
+        environment.set("VANTREL_READ_AHEAD", setting);
+        for (const bool sized : {false, true}) {
+            sink.clear();
+            sink.sized = sized;
+
+            EXPECT_EQ(walk(tree.root(), {"*.tmp", "*.log"}), expectedPaths) << setting;
+            EXPECT_EQ(sink.sizes, sized ? expectedSizes : std::vector<host::FoundSize>(expected.size()))
+                << setting;
+        }
+    }
+}
+
+#endif
 
 TEST_F(JunkSearch, ListsHiddenFilesButNeverEntersHiddenDirectories)
 {
@@ -322,6 +385,105 @@ TEST_F(JunkSearch, StopEndsTheEnumerationAfterItsNextFileAndEntersNoFurtherDirec
             [&](auto& t) { return t.find(host::kSeparator + std::string("sub")) != std::string::npos; }),
         0);
 }
+
+#if !defined(_WIN32)
+TEST_F(JunkSearch, StopWhileReadersReadAheadEndsTheWalkInTheDirectoryItIsIn)
+{
+    testsupport::MakeManyDirectories(tree, 400);
+    testsupport::ScopedEnvironment environment;
+    environment.set("VANTREL_READ_AHEAD", "eager");
+    Patterns source({"*.tmp", "*.log"});
+    std::size_t stoppedAt = 0;
+    std::string stoppedIn;
+    // Stop is pressed deep into the walk, while readers read the directories after it.
+    sink.onEvents = [&](int) {
+        if (stoppedAt == 0 && sink.paths.size() == 40) {
+            search::StopRequested = true;
+            stoppedAt = sink.trace.size();
+            stoppedIn = sink.paths.back().substr(0, sink.paths.back().rfind('/'));
+        }
+    };
+
+    search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
+
+    ASSERT_NE(stoppedAt, 0u);
+    // After the stop, at most one more file for the second pattern, from the same directory.
+    EXPECT_LE(sink.paths.size(), 41u);
+    // Every status and file after it names that directory's own entries or patterns.
+    for (std::size_t i = stoppedAt; i < sink.trace.size(); ++i) {
+        const std::string& line = sink.trace[i];
+        if (line == "events")
+            continue;
+        const std::string path = line.substr(line.find(' ') + 1);
+        EXPECT_EQ(path.rfind(stoppedIn + "/", 0), 0u) << line;
+        EXPECT_EQ(path.find('/', stoppedIn.size() + 1), std::string::npos) << line;
+    }
+}
+
+// The sink throws once it has the given number of files.
+class ThrowingSink : public RecordingSink
+{
+public:
+    void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) override
+    {
+        if (paths.size() == throwAt)
+            throw std::runtime_error("the sink gave up");
+        RecordingSink::append(path, foundIn, size);
+    }
+    std::size_t throwAt = 0;
+};
+
+TEST_F(JunkSearch, AWalkLeftByAnExceptionWhileReadersReadEndsThemAndTheNextWalkIsWhole)
+{
+    testsupport::MakeManyDirectories(tree, 400);
+    testsupport::ScopedEnvironment environment;
+    environment.set("VANTREL_READ_AHEAD", "eager");
+    Patterns source({"*.tmp"});
+    const Paths whole = walk(tree.root(), {"*.tmp"});
+    ASSERT_GT(whole.size(), 100u);
+
+    for (const std::size_t throwAt : {std::size_t{1}, whole.size() / 2}) {
+        ThrowingSink throwing;
+        throwing.sized = true;
+        throwing.throwAt = throwAt;
+        EXPECT_THROW(
+            search::WalkDirectory(host::SystemHost(), tree.root(), source, throwing), std::runtime_error);
+        EXPECT_EQ(throwing.paths, Paths(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(throwAt)));
+    }
+    sink.clear();
+    EXPECT_EQ(walk(tree.root(), {"*.tmp"}), whole);
+}
+
+TEST_F(JunkSearch, SizesStayRightWhenThePatternsChangeWhileReadersReadAhead)
+{
+    testsupport::MakeManyDirectories(tree, 200);
+    testsupport::ScopedEnvironment environment;
+    environment.set("VANTREL_READ_AHEAD", "eager");
+    Patterns source({"*.tmp"});
+    sink.sized = true;
+    // Halfway, the mask becomes *.log: readers had read the sizes of *.tmp files ahead.
+    sink.onEvents = [&](int count) {
+        if (count == 200)
+            source.current = {"*.log"};
+    };
+
+    search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
+
+    ASSERT_GT(sink.paths.size(), 50u);
+    std::size_t logs = 0;
+    for (std::size_t i = 0; i < sink.paths.size(); ++i) {
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(sink.paths[i].c_str(), &st), 0);
+        EXPECT_EQ(sink.sizes[i], (host::FoundSize{static_cast<std::uint64_t>(st.st_size), true, false}))
+            << sink.paths[i];
+        logs += EndsWith(sink.paths[i], ".log");
+    }
+    EXPECT_GT(logs, 0u);
+}
+
+#endif
 
 TEST_F(JunkSearch, SearchAllStopsBeforeTheNextDrive)
 {

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The system calls that read one open directory, shared by the walk and its readers.
+#pragma once
+
+#include <fcntl.h>
+#include <sys/types.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/directory.h"
+
+namespace host::linux_host {
+
+inline constexpr int kDirectoryOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
+// Room for one getdents64 call; larger directories take several.
+inline constexpr std::size_t kDirectoryBufferSize = 64 * 1024;
+
+// What an open file is: its device, inode, mount, change time and whether it is a
+// directory.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::uint64_t mount = 0; // 0: not told
+    std::uint64_t changed = 0; // change time in nanoseconds
+    bool directory = false;
+};
+
+// statx with the mount id where the kernel has it, fstat elsewhere; false when neither works.
+bool Examine(int fd, FileIdentity& id);
+
+// Reads every entry of the open directory `fd` from where its offset stands into
+// `listing`, through `buffer`; false when reading fails.
+bool ReadEntries(int fd, std::vector<char>& buffer, DirectoryListing& listing);
+
+} // namespace host::linux_host

@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Linux directory tree with readers reading ahead of the walk: the same listings in
+// the same order as without them, never a listing of another directory than the one
+// the walk opened, and a clean end wherever the walk stops.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/linux/posix_directory_tree.h"
+#include "testsupport/temp_tree.h"
+
+namespace {
+
+using host::linux_host::PosixDirectoryTree;
+using ReadAhead = PosixDirectoryTree::ReadAhead;
+using testsupport::TempTree;
+
+// One directory as the walk read it: its path below the root and its entries in
+// listing order, subdirectories marked with a trailing "/".
+struct Visit
+{
+    std::string path;
+    std::vector<std::string> entries;
+
+    friend bool operator==(const Visit&, const Visit&) = default;
+};
+
+void PrintTo(const Visit& visit, std::ostream* out)
+{
+    *out << visit.path << " {";
+    for (const auto& entry : visit.entries)
+        *out << ' ' << entry;
+    *out << " }";
+}
+
+// Walks depth first as the junk search does: each directory read once, then its
+// subdirectories that are not hidden, in listing order. `atRoot` runs once the root
+// is read (and the readers, when eager, have read all they may).
+class Walker
+{
+public:
+    explicit Walker(ReadAhead readAhead, std::size_t* taken = nullptr, std::size_t descriptors = 0)
+        : tree_(PosixDirectoryTree::MountCheck::Automatic, readAhead, descriptors)
+        , taken_(taken)
+    {
+    }
+
+    std::vector<Visit> walk(const std::string& root, const std::function<void()>& atRoot = {})
+    {
+        std::vector<Visit> visits;
+        if (!tree_.openRoot(root))
+            return visits;
+        tree_.readAhead(std::make_shared<host::ReadAheadPlan>());
+        visit("", visits, atRoot);
+        if (taken_)
+            *taken_ = tree_.listingsTakenAhead();
+        return visits;
+    }
+
+    PosixDirectoryTree& tree() { return tree_; }
+
+private:
+    void visit(const std::string& path, std::vector<Visit>& visits, const std::function<void()>& atRoot)
+    {
+        host::DirectoryListing listing;
+        EXPECT_TRUE(tree_.read(listing)) << path;
+        if (path.empty()) {
+            tree_.waitForReaders();
+            if (atRoot)
+                atRoot();
+        }
+        Visit here{path, {}};
+        std::vector<std::string> subdirectories;
+        for (std::size_t i = 0; i < listing.size(); ++i) {
+            const std::string name(listing.name(i));
+            here.entries.push_back(name + (listing.isDirectory(i) ? "/" : ""));
+            if (listing.isDirectory(i) && host::IsRequested(listing.attributes(i), host::faDirectory))
+                subdirectories.push_back(name);
+        }
+        visits.push_back(std::move(here));
+        for (const auto& name : subdirectories) {
+            if (!tree_.enter(name))
+                continue;
+            visit(path + "/" + name, visits, {});
+            tree_.leave();
+        }
+    }
+
+    PosixDirectoryTree tree_;
+    std::size_t* taken_;
+};
+
+std::vector<Visit> WithoutEntriesOf(std::vector<Visit> visits, const std::string& path)
+{
+    for (auto& visit : visits) {
+        if (visit.path == path)
+            visit.entries.clear();
+    }
+    return visits;
+}
+
+std::size_t OpenDescriptors()
+{
+    return testsupport::DirectoryOrder("/proc/self/fd").size();
+}
+
+TEST(DirectoryReadAhead, ReadersGiveTheSameListingsInTheSameOrderAsTheWalkAlone)
+{
+    TempTree tree;
+    testsupport::MakeManyDirectories(tree, 300);
+    const std::size_t descriptors = OpenDescriptors();
+    const std::vector<Visit> alone = Walker(ReadAhead::Off).walk(tree.root());
+    ASSERT_GT(alone.size(), 200u);
+
+    // With descriptors to spare, and with so few that most listings wait without
+    // their directory held open and readers often wait for the walk.
+    for (const std::size_t budget : {0, 4}) {
+        std::size_t taken = 0;
+        const std::vector<Visit> ahead = Walker(ReadAhead::Eager, &taken, budget).walk(tree.root());
+
+        EXPECT_EQ(ahead, alone) << "budget " << budget;
+        EXPECT_GT(taken, 0u) << "budget " << budget;
+        // With room to spare, everything below the root came from the readers.
+        if (budget == 0) {
+            EXPECT_EQ(taken, alone.size() - 1);
+        }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "budget " << budget;
+    }
+}
+
+// What happens to directory "b" after the readers read it and before the walk gets there.
+struct Change
+{
+    const char* what;
+    std::function<void(const TempTree&)> apply;
+};
+
+void PrintTo(const Change& change, std::ostream* out)
+{
+    *out << change.what;
+}
+
+class ChangedAfterReadAhead : public ::testing::TestWithParam<Change>
+{
+};
+
+TEST_P(ChangedAfterReadAhead, TheWalkListsWhatItOpensNotWhatWasReadAhead)
+{
+    TempTree tree;
+    tree.file("walk/p/a/x.tmp");
+    tree.file("walk/p/b/old.tmp");
+    tree.file("walk/p/b/deep/older.tmp");
+    tree.file("walk/p/c/other.tmp");
+    tree.file("walk/p/c/deep/others.tmp");
+    tree.file("walk/q/y.tmp");
+    tree.dir("aside");
+    std::size_t taken = 0;
+    Walker walker(ReadAhead::Eager, &taken);
+
+    const std::vector<Visit> seen = walker.walk(tree.path("walk"), [&] { GetParam().apply(tree); });
+
+    // What walk/p itself lists may be as it was before the change or after it, as with
+    // any walk a moment earlier or later; below it, only what the walk opens counts.
+    EXPECT_EQ(
+        WithoutEntriesOf(seen, "/p"), WithoutEntriesOf(Walker(ReadAhead::Off).walk(tree.path("walk")), "/p"));
+    // The readers had read all of it: "q" at least came from them.
+    EXPECT_GE(taken, 1u);
+}
+
+void RemoveTree(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    testsupport::RemoveContents(fd);
+    ::close(fd);
+    ASSERT_EQ(::rmdir(path.c_str()), 0);
+}
+
+// Most changes leave the names in walk/p as they were, so that the walk finds what
+// the readers read below it and must compare each directory it opens.
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedAfterReadAhead,
+    ::testing::Values(Change{"replaced by a new directory",
+                          [](const TempTree& dirs) {
+                              ASSERT_EQ(
+                                  ::rename(dirs.path("walk/p/b").c_str(), dirs.path("aside/b").c_str()), 0);
+                              dirs.file("walk/p/b/new.tmp");
+                              dirs.file("walk/p/b/deep/newer.tmp");
+                          }},
+        Change{"swapped with its sibling",
+            [](const TempTree& dirs) {
+                ASSERT_EQ(::rename(dirs.path("walk/p/b").c_str(), dirs.path("aside/b").c_str()), 0);
+                ASSERT_EQ(::rename(dirs.path("walk/p/c").c_str(), dirs.path("walk/p/b").c_str()), 0);
+                ASSERT_EQ(::rename(dirs.path("aside/b").c_str(), dirs.path("walk/p/c").c_str()), 0);
+            }},
+        Change{"removed with its subtree", [](const TempTree& dirs) { RemoveTree(dirs.path("walk/p/b")); }},
+        Change{"removed and made again",
+            [](const TempTree& dirs) {
+                RemoveTree(dirs.path("walk/p/b"));
+                dirs.file("walk/p/b/again.tmp");
+            }},
+        Change{"turned into a link to its sibling", [](const TempTree& dirs) {
+                   ASSERT_EQ(::rename(dirs.path("walk/p/b").c_str(), dirs.path("aside/b").c_str()), 0);
+                   dirs.symlink(dirs.path("walk/p/c"), "walk/p/b");
+               }}));
+
+TEST(DirectoryReadAhead, ADeepChainKeepsTheDescriptorsWithinBounds)
+{
+    TempTree tree;
+    // Each level holds the next one and a leaf.
+    int fd = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < 1000; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        ASSERT_EQ(::mkdirat(fd, "leaf", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+    const std::size_t descriptors = OpenDescriptors();
+    constexpr std::size_t kBudget = 64;
+    std::size_t most = 0;
+    std::vector<Visit> ahead;
+    {
+        Walker walker(ReadAhead::Eager, nullptr, kBudget);
+        ahead = walker.walk(tree.root(), [&] { most = OpenDescriptors(); });
+    }
+
+    EXPECT_EQ(ahead, Walker(ReadAhead::Off).walk(tree.root()));
+    // The budget, the walk's root and this count's own; readers close what they let go.
+    EXPECT_LE(most, descriptors + kBudget + 2);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+}
+
+TEST(DirectoryReadAhead, ATreeLeftMidWalkWhileReadersReadEndsThemAndClosesAll)
+{
+    TempTree tree;
+    testsupport::MakeManyDirectories(tree, 400);
+    const std::size_t descriptors = OpenDescriptors();
+    for (int depth = 1; depth <= 3; ++depth) {
+        auto walk = std::make_unique<PosixDirectoryTree>(
+            PosixDirectoryTree::MountCheck::Automatic, ReadAhead::Eager);
+        ASSERT_TRUE(walk->openRoot(tree.root()));
+        walk->readAhead(std::make_shared<host::ReadAheadPlan>());
+        // Down the first subdirectory at each level, then gone while readers read.
+        for (int level = 0; level < depth; ++level) {
+            host::DirectoryListing listing;
+            ASSERT_TRUE(walk->read(listing));
+            std::size_t i = 0;
+            while (i < listing.size() && !(listing.isDirectory(i) && listing.name(i)[0] == 'd'))
+                ++i;
+            if (i == listing.size() || !walk->enter(listing.name(i)))
+                break;
+        }
+        EXPECT_GT(walk->readers(), 0u);
+        walk.reset();
+        EXPECT_EQ(OpenDescriptors(), descriptors) << "at depth " << depth;
+    }
+}
+
+} // namespace
