@@ -30,10 +30,11 @@ std::string_view TreeWalk::subdirName(std::size_t i) const
 // True when the patterns changed.
 bool TreeWalk::refreshPatterns()
 {
-    std::vector<std::string> texts = patternSource_.activePatterns();
+    // Compared in place: the source keeps its patterns, so a directory copies nothing.
+    const std::vector<std::string>& texts = patternSource_.activePatterns();
     if (patternsKnown_ && texts == patternTexts_)
         return false;
-    patternTexts_ = std::move(texts);
+    patternTexts_ = texts;
     std::vector<host::WildcardPattern> patterns;
     patterns.reserve(patternTexts_.size());
     for (const auto& text : patternTexts_)
