@@ -11,6 +11,42 @@ host::ListedFile AsListed(const ListedEntry& entry)
     return {entry.path, entry.foundIn};
 }
 
+// The status line's words, loaded again only when the language has changed, and one
+// buffer for the line: a pass over many files builds its status without allocating.
+class StatusLine
+{
+public:
+    explicit StatusLine(host::Host& host)
+        : host_(host)
+    {
+    }
+
+    const std::string& deleted(const std::string& path, bool success)
+    {
+        if (!loaded_ || base_ != lang::LanguageBase)
+            load();
+        text_.assign(deleteWord_);
+        text_.append(path);
+        text_.append(success ? successWord_ : failureWord_);
+        return text_;
+    }
+
+private:
+    void load()
+    {
+        base_ = lang::LanguageBase;
+        deleteWord_ = lang::Text(host_, lang::text::Delete);
+        successWord_ = lang::Text(host_, lang::text::Success);
+        failureWord_ = lang::Text(host_, lang::text::Failure);
+        loaded_ = true;
+    }
+
+    host::Host& host_;
+    bool loaded_ = false;
+    int base_ = 0;
+    std::string deleteWord_, successWord_, failureWord_, text_;
+};
+
 } // namespace
 
 bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry)
@@ -22,17 +58,16 @@ void RunDeletePass(
     host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly, DeletePassSink& sink)
 {
     const std::unique_ptr<host::FileRemover> remover = host.newFileRemover();
+    StatusLine status(host);
     for (const ListedEntry& entry : entries) {
         try {
             if (tickedOnly && !entry.ticked) {
                 sink.keep(entry);
             } else if (remover->deleteFile(AsListed(entry))) {
-                sink.setStatus(lang::Text(host, lang::text::Delete) + entry.path
-                    + lang::Text(host, lang::text::Success));
+                sink.setStatus(status.deleted(entry.path, true));
                 sink.tried(entry, true);
             } else if (!DeleteToRecycleBin(*remover, entry)) {
-                sink.setStatus(lang::Text(host, lang::text::Delete) + entry.path
-                    + lang::Text(host, lang::text::Failure));
+                sink.setStatus(status.deleted(entry.path, false));
                 sink.keep(entry);
                 sink.tried(entry, false);
             } else {

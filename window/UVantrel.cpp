@@ -299,9 +299,11 @@ void TFVantrel::runDeletePass(bool tickedOnly)
     std::vector<cleanup::ListedEntry> entries;
     entries.reserve(results_->size());
     std::uint64_t toDelete = 0;
-    for (const auto& entry : results_->snapshot()) {
-        entries.push_back({entry.path, entry.foundIn, entry.ticked, entry.size});
-        toDelete += !tickedOnly || entry.ticked ? 1 : 0;
+    for (std::size_t row = 0; row < results_->size(); ++row) {
+        const bool ticked = results_->isTicked(row);
+        entries.push_back(
+            {std::string(results_->path(row)), results_->foundIn(row), ticked, results_->size(row)});
+        toDelete += !tickedOnly || ticked ? 1 : 0;
     }
 
     {

@@ -129,6 +129,42 @@ TEST_F(DeletePass, RemovesWhatWasListedWhenNothingChanged)
     EXPECT_EQ(pass.events, 2);
 }
 
+// The language is chosen from the window's menu while a pass runs: each status line
+// speaks the language current when its file was tried.
+TEST_F(DeletePass, StatusLinesFollowALanguageChosenDuringThePass)
+{
+    class SwitchingPass : public RecordingPass
+    {
+    public:
+        void processEvents() override
+        {
+            RecordingPass::processEvents();
+            lang::LanguageBase = lang::kJapaneseBase;
+        }
+    };
+    tree.file("r/a.tmp");
+    tree.file("r/b.tmp");
+    tree.file("r/c.tmp");
+    searchtest::RecordingSink found;
+    searchtest::Patterns patterns({"*.tmp"});
+    search::WalkDirectory(realHost, tree.path("r"), patterns, found);
+    ASSERT_EQ(found.paths.size(), 3u);
+    std::vector<cleanup::ListedEntry> entries;
+    for (std::size_t i = 0; i < found.paths.size(); ++i)
+        entries.push_back({found.paths[i], found.found[i], false, {}});
+
+    SwitchingPass pass;
+    cleanup::RunDeletePass(realHost, entries, false, pass);
+
+    const std::string japanese = lang::Text(realHost, lang::text::Delete) + found.paths[1]
+        + lang::Text(realHost, lang::text::Success);
+    ASSERT_NE(japanese, Success(found.paths[1]));
+    EXPECT_EQ(pass.statuses,
+        (Paths{Success(found.paths[0]), japanese,
+            lang::Text(realHost, lang::text::Delete) + found.paths[2]
+                + lang::Text(realHost, lang::text::Success)}));
+}
+
 // Each row changes the searched tree so that the listed paths lead somewhere else,
 // where files of the same names wait; none of them may be touched.
 struct Swap
