@@ -47,6 +47,14 @@ struct FoundSize
     friend bool operator==(const FoundSize&, const FoundSize&) = default;
 };
 
+// A size read after the file it belongs to was listed: `ticket` names the file.
+struct LateSize
+{
+    std::uint64_t ticket = 0;
+    std::optional<std::uint64_t> bytes; // empty when the file could not be examined
+    friend bool operator==(const LateSize&, const LateSize&) = default;
+};
+
 // The entries of one directory, without "." and "..", names kept as exact bytes, and
 // the sizes of those that were read with the listing. Storage is reused between
 // directories, so a walk allocates only when a directory is larger than any before it.
@@ -150,6 +158,15 @@ public:
     // from the current directory will enter, and the sizes it will ask for (a tree may
     // ignore this); a later plan replaces an earlier one.
     virtual void readAhead(std::shared_ptr<const ReadAheadPlan> /*plan*/) { }
+    // True when the tree reads sizes on a thread of its own (requestSize, takeSizes), so
+    // that a walk can go on meanwhile; otherwise a walk asks fileSize.
+    virtual bool readsSizesLater() const { return false; }
+    // Asks for the size of the entry `name` of the current directory, read as fileSize
+    // reads it; it comes from takeSizes with `ticket`.
+    virtual void requestSize(std::string_view /*name*/, std::uint64_t /*ticket*/) { }
+    // Moves the sizes read since the last call to `out`; with `all`, first waits until
+    // every one asked for is read.
+    virtual void takeSizes(std::vector<LateSize>& out, bool /*all*/) { out.clear(); }
 };
 
 } // namespace host

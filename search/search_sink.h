@@ -21,6 +21,19 @@ public:
     // Appends one found file, as its full path, to the result list; `foundIn` tells
     // which directory held it, so that deleting it later reaches that one only.
     virtual void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) = 0;
+    // True when the sink takes sizes after their files (appendSizeLater, sizeRead), so
+    // that the walk can go on while a tree reads them on a thread of its own.
+    virtual bool takesSizesLater() const { return false; }
+    // Appends one found file whose size comes later; `repeat` as in FoundSize. Returns
+    // the ticket that names the file in sizeRead.
+    virtual std::uint64_t appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat)
+    {
+        append(path, foundIn, {0, false, repeat});
+        return 0;
+    }
+    // The size of the file that appendSizeLater gave `ticket`; empty when the file could
+    // not be examined. Every size asked for arrives before the walk returns.
+    virtual void sizeRead(std::uint64_t /*ticket*/, std::optional<std::uint64_t> /*bytes*/) { }
     // Empties the result list.
     virtual void clear() = 0;
     // Lets pending window events run; nested commands may run from here.

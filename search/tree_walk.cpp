@@ -80,6 +80,7 @@ void TreeWalk::scan()
     const std::size_t directoryLength = path_.size();
     matchListing();
     const bool wantsSizes = sink_.wantsSizes();
+    const bool sizesLater = wantsSizes && sink_.takesSizesLater() && tree_->readsSizesLater();
     if (walking_ && (wantsSizes != sizesPlanned_ || (wantsSizes && patternsChanged)))
         planReadAhead(wantsSizes);
     if (wantsSizes) {
@@ -91,12 +92,15 @@ void TreeWalk::scan()
         host::AppendComponent(path_, patterns_.patterns()[p].text());
         sink_.setStatus(path_);
         path_.resize(directoryLength);
-        sink_.processEvents();
+        processEvents();
         for (const std::uint32_t i : matches_[p]) {
-            sink_.processEvents();
+            processEvents();
             host::AppendComponent(path_, listing_.name(i));
             sink_.setStatus(path_);
-            sink_.append(path_, foundIn_, wantsSizes ? sizeOf(i) : host::FoundSize{});
+            if (sizesLater)
+                appendSizeLater(i);
+            else
+                sink_.append(path_, foundIn_, wantsSizes ? sizeOf(i) : host::FoundSize{});
             path_.resize(directoryLength);
             if (StopRequested)
                 break;
@@ -118,6 +122,37 @@ host::FoundSize TreeWalk::sizeOf(std::size_t i)
     else if (const auto bytes = tree_->fileSize(listing_.name(i)))
         sizes_[i] = {*bytes, true, false};
     return sizes_[i];
+}
+
+// Appends entry i of listing_ at once, with its size when the listing holds it, and
+// else asks the tree to read the size while the walk goes on.
+void TreeWalk::appendSizeLater(std::size_t i)
+{
+    const bool repeat = listed_[i];
+    listed_[i] = true;
+    if (const auto known = listing_.knownSize(i)) {
+        sink_.append(path_, foundIn_, {*known, true, repeat});
+        return;
+    }
+    tree_->requestSize(listing_.name(i), sink_.appendSizeLater(path_, foundIn_, repeat));
+    sizesAsked_ = true;
+}
+
+// Hands the sink the sizes the tree has read; with `all`, every one asked for.
+void TreeWalk::deliverSizes(bool all)
+{
+    tree_->takeSizes(lateSizes_, all);
+    for (const host::LateSize& size : lateSizes_)
+        sink_.sizeRead(size.ticket, size.bytes);
+    if (all)
+        sizesAsked_ = false;
+}
+
+void TreeWalk::processEvents()
+{
+    if (sizesAsked_)
+        deliverSizes(false);
+    sink_.processEvents();
 }
 
 // Reads and scans the directory the tree now stands in, and queues its subdirectories.
@@ -147,7 +182,7 @@ void TreeWalk::afterChild()
     if (StopRequested)
         parent.next = parent.end;
     else
-        sink_.processEvents();
+        processEvents();
 }
 
 // Opens a new tree at `root` and stands the walk there; false when it cannot be opened.
@@ -196,7 +231,7 @@ void TreeWalk::walk(const std::string& root)
         else
             afterChild();
     }
-    tree_.reset();
+    finish();
 }
 
 void TreeWalk::scanOnly(const std::string& directory)
@@ -207,6 +242,14 @@ void TreeWalk::scanOnly(const std::string& directory)
     if (!tree_->read(listing_))
         listing_.clear();
     scan();
+    finish();
+}
+
+// Ends the walk once the sink has every size it was promised.
+void TreeWalk::finish()
+{
+    if (sizesAsked_)
+        deliverSizes(true);
     tree_.reset();
 }
 

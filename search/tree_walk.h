@@ -43,6 +43,10 @@ private:
     void scan();
     void afterChild();
     host::FoundSize sizeOf(std::size_t i);
+    void appendSizeLater(std::size_t i);
+    void deliverSizes(bool all);
+    void processEvents();
+    void finish();
     bool refreshPatterns();
     void planReadAhead(bool sizes);
     std::string_view subdirName(std::size_t i) const;
@@ -68,6 +72,8 @@ private:
     bool patternsKnown_ = false;
     bool walking_ = false; // a tree walk, which the tree may read ahead of
     bool sizesPlanned_ = false; // the tree was asked to read sizes ahead
+    bool sizesAsked_ = false; // sizes asked of the tree are still to be handed to the sink
+    std::vector<host::LateSize> lateSizes_;
 };
 
 } // namespace search

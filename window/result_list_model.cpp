@@ -85,6 +85,9 @@ void ResultListModel::release()
     shownRows_ = 0;
     fileCount_ = 0;
     totalBytes_ = 0;
+    ++generation_;
+    sizedFrom_ = SIZE_MAX;
+    sizedTo_ = 0;
 }
 
 void ResultListModel::append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size)
@@ -92,8 +95,36 @@ void ResultListModel::append(std::string_view path, const host::FoundIn& foundIn
     store(path, foundIn, false, size);
 }
 
+std::uint64_t ResultListModel::appendSizeLater(
+    std::string_view path, const host::FoundIn& foundIn, bool repeat)
+{
+    store(path, foundIn, false, {0, false, repeat});
+    return (std::uint64_t{generation_} << 32) | (entries_.size() - 1);
+}
+
+void ResultListModel::setLateSize(std::uint64_t ticket, std::optional<std::uint64_t> bytes)
+{
+    const auto row = static_cast<std::size_t>(ticket & 0xFFFFFFFFu);
+    if (ticket >> 32 != generation_ || row >= entries_.size() || !bytes)
+        return;
+    Stored& entry = entries_[row];
+    entry.bytes = *bytes;
+    entry.sizeKnown = 1;
+    if (!entry.repeat)
+        totalBytes_ += *bytes;
+    if (row < shownRows_) {
+        sizedFrom_ = std::min(sizedFrom_, row);
+        sizedTo_ = std::max(sizedTo_, row);
+    }
+}
+
 void ResultListModel::flush()
 {
+    if (sizedFrom_ <= sizedTo_) {
+        emit dataChanged(index(static_cast<int>(sizedFrom_)), index(static_cast<int>(sizedTo_)), {SizeRole});
+        sizedFrom_ = SIZE_MAX;
+        sizedTo_ = 0;
+    }
     if (shownRows_ == entries_.size())
         return;
     beginInsertRows(QModelIndex(), static_cast<int>(shownRows_), static_cast<int>(entries_.size() - 1));

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,11 @@ public:
 
     // Queues a path found in `foundIn`; it becomes a row at the next flush().
     void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size = {});
+    // Queues a path whose size comes later, through setLateSize with the ticket returned.
+    std::uint64_t appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat);
+    // The size for `ticket` (none: the file could not be examined); dropped when the list
+    // was cleared or replaced since. A row already shown shows it at the next flush().
+    void setLateSize(std::uint64_t ticket, std::optional<std::uint64_t> bytes);
     // Inserts the queued paths as rows, in one batch.
     void flush();
     // Removes every row, queued ones too.
@@ -97,4 +103,7 @@ private:
     std::size_t shownRows_ = 0;
     std::uint64_t fileCount_ = 0;
     std::uint64_t totalBytes_ = 0;
+    std::uint32_t generation_ = 0; // counts clears and replacements, for late sizes' tickets
+    std::size_t sizedFrom_ = SIZE_MAX; // shown rows whose late sizes the view has not been told of
+    std::size_t sizedTo_ = 0;
 };

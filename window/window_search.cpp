@@ -40,6 +40,16 @@ void WindowSearch::append(std::string_view path, const host::FoundIn& foundIn, c
     results_.append(path, foundIn, size);
 }
 
+std::uint64_t WindowSearch::appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat)
+{
+    return results_.appendSizeLater(path, foundIn, repeat);
+}
+
+void WindowSearch::sizeRead(std::uint64_t ticket, std::optional<std::uint64_t> bytes)
+{
+    results_.setLateSize(ticket, bytes);
+}
+
 void WindowSearch::clear()
 {
     results_.clear();

@@ -35,6 +35,9 @@ public:
     void setStatus(std::string_view text) override;
     bool wantsSizes() const override { return countSizes_; }
     void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size) override;
+    bool takesSizesLater() const override { return countSizes_; }
+    std::uint64_t appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat) override;
+    void sizeRead(std::uint64_t ticket, std::optional<std::uint64_t> bytes) override;
     void clear() override;
     void processEvents() override;
 

@@ -28,10 +28,8 @@ PosixDirectoryTree::~PosixDirectoryTree()
 void PosixDirectoryTree::closeAll()
 {
     readAhead_.reset();
-    for (auto& level : levels_) {
-        if (level.fd >= 0)
-            ::close(level.fd);
-    }
+    for (auto& level : levels_)
+        release(level);
     levels_.clear();
     openCount_ = 0;
     firstOpen_ = 1;
@@ -105,12 +103,21 @@ int PosixDirectoryTree::openParent(int childFd, const Level& parent) const
     return fd;
 }
 
+// Closes the level's descriptor, or leaves it to the size requests that still share it.
+void PosixDirectoryTree::release(Level& level)
+{
+    if (level.lent)
+        level.lent.reset();
+    else if (level.fd >= 0)
+        ::close(level.fd);
+    level.fd = -1;
+}
+
 void PosixDirectoryTree::closeLevel(std::size_t index)
 {
     if (levels_[index].fd < 0)
         return;
-    ::close(levels_[index].fd);
-    levels_[index].fd = -1;
+    release(levels_[index]);
     --openCount_;
 }
 
@@ -224,6 +231,28 @@ std::optional<std::uint64_t> PosixDirectoryTree::fileSize(std::string_view name)
     if (fd < 0 || ::fstatat(fd, nameBuffer_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return std::nullopt;
     return static_cast<std::uint64_t>(st.st_size);
+}
+
+void PosixDirectoryTree::requestSize(std::string_view name, std::uint64_t ticket)
+{
+    const int fd = levels_.empty() ? -1 : levelDescriptor(levels_.size() - 1);
+    if (fd < 0) {
+        unread_.push_back({ticket, std::nullopt});
+        return;
+    }
+    Level& level = levels_.back();
+    if (!level.lent)
+        level.lent = std::make_shared<const UniqueFd>(fd);
+    sizeReader_.request(level.lent, name, ticket);
+}
+
+void PosixDirectoryTree::takeSizes(std::vector<LateSize>& out, bool all)
+{
+    sizeReader_.take(out, all);
+    if (!unread_.empty()) {
+        out.insert(out.end(), unread_.begin(), unread_.end());
+        unread_.clear();
+    }
 }
 
 bool PosixDirectoryTree::read(DirectoryListing& listing)

@@ -14,6 +14,7 @@
 #include "host/linux/directory_read_ahead.h"
 #include "host/linux/directory_reading.h"
 #include "host/linux/mount_points.h"
+#include "host/linux/size_reader.h"
 
 namespace host::linux_host {
 
@@ -54,6 +55,9 @@ public:
     // Reads ahead when statx tells mount ids (the readers check each directory's mount
     // by it); otherwise the walk reads everything itself.
     void readAhead(std::shared_ptr<const ReadAheadPlan> plan) override;
+    bool readsSizesLater() const override { return true; }
+    void requestSize(std::string_view name, std::uint64_t ticket) override;
+    void takeSizes(std::vector<LateSize>& out, bool all) override;
     // How many reader threads read ahead now, and how many listings the walk took from them.
     std::size_t readers() const { return readAhead_ ? readAhead_->readers() : 0; }
     std::size_t listingsTakenAhead() const { return readAhead_ ? readAhead_->takenListings() : 0; }
@@ -77,6 +81,7 @@ private:
         int mountNode = MountPointsBelow::kNone; // where the mount table has mount points below
         DirectoryReadAhead::Node* ahead = nullptr; // while reading ahead
         bool read = false; // its descriptor's offset has moved
+        SizeReader::SharedDirectory lent = nullptr; // owns fd once sizes are asked for in the level
     };
 
     int levelDescriptor(std::size_t index);
@@ -85,6 +90,7 @@ private:
     bool onRootMount(int fd, FileIdentity& id) const;
     void keepOpen(std::size_t index, int fd);
     void closeLevel(std::size_t index);
+    static void release(Level& level);
     void closeAll();
 
     MountCheck check_;
@@ -100,6 +106,8 @@ private:
     std::vector<char> buffer_;
     std::string nameBuffer_; // a name with its terminating NUL, for the *at calls
     std::unique_ptr<DirectoryReadAhead> readAhead_;
+    SizeReader sizeReader_;
+    std::vector<LateSize> unread_; // sizes asked for where the directory was out of reach
 };
 
 } // namespace host::linux_host

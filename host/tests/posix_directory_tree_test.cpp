@@ -3,7 +3,13 @@
 // and real bind mounts told apart by statx's mount id and by the mount table alike.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/linux/mount_points.h"
 #include "host/linux/posix_directory_tree.h"
@@ -86,3 +92,78 @@ TEST(PosixDirectoryTree, BindMountsBelowTheRootAreNotEnteredByMountIdOrByTheMoun
 }
 
 } // namespace
+
+namespace {
+
+using Sizes = std::map<std::uint64_t, std::optional<std::uint64_t>>;
+
+void TakeInto(PosixDirectoryTree& walk, Sizes& sizes, bool all)
+{
+    std::vector<host::LateSize> taken;
+    walk.takeSizes(taken, all);
+    for (const host::LateSize& size : taken)
+        EXPECT_TRUE(sizes.emplace(size.ticket, size.bytes).second) << "ticket " << size.ticket << " twice";
+}
+
+} // namespace
+
+// Sizes asked for later are read as fileSize reads them, from the directory the walk
+// stood in when it asked, however far the walk has gone since and whatever has been
+// renamed meanwhile.
+TEST(PosixDirectoryTree, SizesAskedForLaterComeFromTheDirectoryTheWalkStoodIn)
+{
+    testsupport::TempTree tree;
+    tree.file("r/a.tmp", std::string(10, 'a'));
+    tree.symlink("/some/target", "r/link.tmp");
+    tree.file("r/sub/b.tmp", "bbb");
+    PosixDirectoryTree walk;
+    ASSERT_TRUE(walk.openRoot(tree.path("r")));
+    ASSERT_TRUE(walk.readsSizesLater());
+
+    walk.requestSize("a.tmp", 1);
+    walk.requestSize("missing.tmp", 2);
+    walk.requestSize("link.tmp", 3);
+    ASSERT_TRUE(walk.enter("sub"));
+    walk.requestSize("b.tmp", 4);
+    walk.leave();
+    // The directory the size was asked in is moved away and another takes its name.
+    ASSERT_EQ(::rename(tree.path("r/sub").c_str(), tree.path("r/moved").c_str()), 0);
+    tree.file("r/sub/b.tmp", std::string(500, 'x'));
+
+    Sizes sizes;
+    TakeInto(walk, sizes, true);
+    EXPECT_EQ(sizes, (Sizes{{1, 10}, {2, std::nullopt}, {3, std::string("/some/target").size()}, {4, 3}}));
+}
+
+// A walk that asks for many sizes gets them while it goes on, and one that ends with
+// sizes still asked for leaves nothing running.
+TEST(PosixDirectoryTree, SizesAskedForLaterArriveWhileTheWalkGoesOn)
+{
+    testsupport::TempTree tree;
+    constexpr std::uint64_t kFiles = 300;
+    for (std::uint64_t i = 0; i < kFiles; ++i)
+        tree.file("r/f" + std::to_string(i), std::string(i, 'x'));
+
+    Sizes sizes;
+    {
+        PosixDirectoryTree walk;
+        ASSERT_TRUE(walk.openRoot(tree.path("r")));
+        for (std::uint64_t i = 0; i < kFiles; ++i)
+            walk.requestSize("f" + std::to_string(i), i);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (sizes.empty() && std::chrono::steady_clock::now() < giveUp) {
+            TakeInto(walk, sizes, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(sizes.empty()) << "no size came before the walk asked for all of them";
+        TakeInto(walk, sizes, true);
+
+        PosixDirectoryTree abandoned;
+        ASSERT_TRUE(abandoned.openRoot(tree.path("r")));
+        for (std::uint64_t i = 0; i < kFiles; ++i)
+            abandoned.requestSize("f" + std::to_string(i), i);
+    }
+    ASSERT_EQ(sizes.size(), kFiles);
+    for (const auto& [ticket, bytes] : sizes)
+        EXPECT_EQ(bytes, ticket);
+}

@@ -159,12 +159,20 @@ TEST_F(JunkSearch, ATreeOfManyDirectoriesIsListedInDirectoryOrderWithAndWithoutR
         testsupport::ScopedEnvironment environment;
         environment.set("VANTREL_READ_AHEAD", setting);
         for (const bool sized : {false, true}) {
-            sink.clear();
-            sink.sized = sized;
+            for (const bool later : {false, true}) {
+                sink.clear();
+                sink.sized = sized;
+                sink.sizesLater = later;
+                sink.lateSizes = 0;
 
-            EXPECT_EQ(walk(tree.root(), {"*.tmp", "*.log"}), expectedPaths) << setting;
-            EXPECT_EQ(sink.sizes, sized ? expectedSizes : std::vector<host::FoundSize>(expected.size()))
-                << setting;
+                EXPECT_EQ(walk(tree.root(), {"*.tmp", "*.log"}), expectedPaths) << setting;
+                EXPECT_EQ(sink.sizes, sized ? expectedSizes : std::vector<host::FoundSize>(expected.size()))
+                    << setting;
+                // Without readers each size is read on the tree's own thread, after its file.
+                if (sized && later && std::string_view(setting) == "off") {
+                    EXPECT_EQ(sink.lateSizes, expected.size());
+                }
+            }
         }
     }
 }
@@ -303,20 +311,25 @@ TEST_F(JunkSearch, SizesComeOnlyWhenAskedAndEachFileCountsOnce)
     for (const auto& size : sink.sizes)
         EXPECT_EQ(size, host::FoundSize{});
 
-    sink.sized = true;
-    sink.clear();
-    const Paths found = walk(tree.root(), {"*.tmp", "a.*"});
+    // A sink that takes sizes after their files has them all when the walk returns.
+    for (const bool later : {false, true}) {
+        SCOPED_TRACE(later ? "sizes later" : "sizes with their files");
+        sink.sized = true;
+        sink.sizesLater = later;
+        sink.clear();
+        const Paths found = walk(tree.root(), {"*.tmp", "a.*"});
 
-    std::map<std::string, std::vector<host::FoundSize>> byPath;
-    for (std::size_t i = 0; i < found.size(); ++i)
-        byPath[found[i]].push_back(sink.sizes[i]);
-    using Sizes = std::vector<host::FoundSize>;
-    EXPECT_EQ(byPath[tree.path("a.tmp")], (Sizes{{1000, true, false}, {1000, true, true}}));
-    EXPECT_EQ(byPath[tree.path("sub/b.tmp")], (Sizes{{2, true, false}}));
+        std::map<std::string, std::vector<host::FoundSize>> byPath;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            byPath[found[i]].push_back(sink.sizes[i]);
+        using Sizes = std::vector<host::FoundSize>;
+        EXPECT_EQ(byPath[tree.path("a.tmp")], (Sizes{{1000, true, false}, {1000, true, true}}));
+        EXPECT_EQ(byPath[tree.path("sub/b.tmp")], (Sizes{{2, true, false}}));
 #if !defined(_WIN32)
-    // A link counts as itself, never as what it points to.
-    EXPECT_EQ(byPath[tree.path("c.tmp")], (Sizes{{link.size(), true, false}}));
+        // A link counts as itself, never as what it points to.
+        EXPECT_EQ(byPath[tree.path("c.tmp")], (Sizes{{link.size(), true, false}}));
 #endif
+    }
 }
 
 TEST_F(JunkSearch, EmptyAndMalformedPatternsListNothingButStillReportTheirStatus)
@@ -452,6 +465,45 @@ TEST_F(JunkSearch, AWalkLeftByAnExceptionWhileReadersReadEndsThemAndTheNextWalkI
     }
     sink.clear();
     EXPECT_EQ(walk(tree.root(), {"*.tmp"}), whole);
+}
+
+// Stop, or a sink that gives up, while sizes are still being read: a stopped walk hands
+// over the size of every file it listed before it returns; one left by an exception
+// leaves nothing running behind it.
+TEST_F(JunkSearch, AWalkStoppedOrLeftWithSizesStillBeingReadEndsClean)
+{
+    testsupport::MakeManyDirectories(tree, 400);
+    testsupport::ScopedEnvironment environment;
+    environment.set("VANTREL_READ_AHEAD", "off");
+    std::map<std::string, std::uint64_t> onDisk;
+    {
+        std::vector<std::pair<std::string, std::uint64_t>> expected;
+        ExpectedWalk(tree.root(), {".tmp"}, expected);
+        onDisk.insert(expected.begin(), expected.end());
+    }
+    Patterns source({"*.tmp"});
+    sink.sized = true;
+    sink.sizesLater = true;
+    sink.onEvents = [&](int) {
+        if (sink.paths.size() == 150)
+            search::StopRequested = true;
+    };
+    search::WalkDirectory(host::SystemHost(), tree.root(), source, sink);
+    search::StopRequested = false;
+
+    ASSERT_GE(sink.paths.size(), 150u);
+    ASSERT_LE(sink.paths.size(), 151u);
+    EXPECT_EQ(sink.lateSizes, sink.paths.size());
+    for (std::size_t i = 0; i < sink.paths.size(); ++i)
+        EXPECT_EQ(sink.sizes[i], (host::FoundSize{onDisk.at(sink.paths[i]), true, false})) << sink.paths[i];
+
+    ThrowingSink throwing;
+    throwing.sized = true;
+    throwing.sizesLater = true;
+    throwing.throwAt = 200;
+    EXPECT_THROW(
+        search::WalkDirectory(host::SystemHost(), tree.root(), source, throwing), std::runtime_error);
+    EXPECT_EQ(throwing.paths.size(), 200u);
 }
 
 TEST_F(JunkSearch, SizesStayRightWhenThePatternsChangeWhileReadersReadAhead)

@@ -27,6 +27,21 @@ public:
         sizes.push_back(size);
         trace.push_back("append " + std::string(path));
     }
+    bool takesSizesLater() const override { return sizesLater; }
+    // The ticket is the file's index in `paths`; its size stays unknown until sizeRead.
+    std::uint64_t appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat) override
+    {
+        append(path, foundIn, {0, false, repeat});
+        return paths.size() - 1;
+    }
+    void sizeRead(std::uint64_t ticket, std::optional<std::uint64_t> bytes) override
+    {
+        host::FoundSize& size = sizes.at(ticket);
+        size.bytes = bytes.value_or(0);
+        size.known = bytes.has_value();
+        ++lateSizes;
+        trace.push_back("size " + paths.at(ticket));
+    }
     void clear() override
     {
         paths.clear();
@@ -47,6 +62,8 @@ public:
     std::vector<host::FoundIn> found; // where each path was found
     std::vector<host::FoundSize> sizes; // each path's size, when `sized`
     bool sized = false;
+    bool sizesLater = false; // with `sized`: sizes may come after their files
+    std::size_t lateSizes = 0; // sizes that came after their files
     std::vector<std::string> trace;
     int eventCount = 0;
     std::function<void(int)> onEvents;

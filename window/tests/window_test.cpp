@@ -353,6 +353,40 @@ private slots:
                 SizeOnDisk(listed[row]));
     }
 
+    // Sizes that come after their rows: a file listed twice counts once, a row already
+    // shown is redrawn at the next batch, and a size asked for before the list was
+    // cleared (a search started inside another) never lands on a row listed since.
+    void lateSizesLandOnTheirOwnRowsOnly()
+    {
+        ResultListModel model;
+        const host::FoundIn in{{1, 2}, 1};
+        const std::uint64_t first = model.appendSizeLater("/r/a.tmp", in, false);
+        const std::uint64_t again = model.appendSizeLater("/r/a.tmp", in, true);
+        model.flush();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+
+        model.setLateSize(first, 100);
+        model.setLateSize(again, 100);
+        QCOMPARE(model.totalBytes(), 100u);
+        QCOMPARE(changed.count(), 0);
+        model.flush();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
+        QCOMPARE(changed[0][1].value<QModelIndex>().row(), 1);
+        QCOMPARE(model.index(1).data(ResultListModel::SizeRole).toULongLong(), 100u);
+
+        model.clear();
+        const std::uint64_t other = model.appendSizeLater("/s/x.tmp", in, false);
+        model.setLateSize(first, 100);
+        QCOMPARE(model.size(0), (host::FoundSize{0, false, false}));
+        QCOMPARE(model.totalBytes(), 0u);
+        model.setLateSize(other, std::nullopt); // could not be examined
+        QCOMPARE(model.size(0), (host::FoundSize{0, false, false}));
+        model.setLateSize(other, 7);
+        QCOMPARE(model.size(0), (host::FoundSize{7, true, false}));
+        QCOMPARE(model.totalBytes(), 7u);
+    }
+
     // Ctrl+A ticks every row, Ctrl+Shift+A none, Ctrl+I flips them all, Space flips
     // the selected rows; the menu's tick items do the same.
     void keysAndMenuItemsTickTheRows()
@@ -428,12 +462,14 @@ private slots:
         QVERIFY(window.results()->size() <= 2);
     }
 
+    // The outer search goes on with the list the inner one left; sizes that the outer
+    // one asked for before the list was cleared never land on the inner one's rows.
     void aSearchNestedInASearchRunsToItsEndFirst()
     {
         TempTree tree;
-        tree.file("outer/a.tmp");
-        tree.file("outer/deep/b.tmp");
-        tree.file("inner/x.tmp");
+        tree.file("outer/a.tmp", std::string(100, 'a'));
+        tree.file("outer/deep/b.tmp", std::string(2000, 'b'));
+        tree.file("inner/x.tmp", std::string(30000, 'x'));
         TestHost host;
         TFVantrel window(host);
         window.DirectoryListBox1->openDirectory(tree.path("outer"));
@@ -447,7 +483,16 @@ private slots:
         auto expected = ScanLines({tree.path("inner")});
         const auto outer = ScanLines({tree.path("outer")});
         expected.insert(expected.end(), outer.begin(), outer.end());
-        QCOMPARE(Listed(window), expected);
+        const auto listed = Listed(window);
+        QCOMPARE(listed, expected);
+        std::uint64_t bytes = 0;
+        for (const auto& path : std::set<std::string>(listed.begin(), listed.end()))
+            bytes += SizeOnDisk(path);
+        QCOMPARE(window.results()->totalBytes(), bytes);
+        for (std::size_t row = 0; row < listed.size(); ++row)
+            QCOMPARE(
+                window.results()->index(static_cast<int>(row)).data(ResultListModel::SizeRole).toULongLong(),
+                SizeOnDisk(listed[row]));
     }
 
     void ticksAndMasksAreReadAfreshForEveryDirectory()
