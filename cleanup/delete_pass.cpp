@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cleanup/delete_pass.h"
 
+#include "cleanup/refusal_text.h"
 #include "locale/language.h"
 
 namespace cleanup {
@@ -51,27 +52,32 @@ private:
 
 bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry)
 {
-    return remover.recycle(AsListed(entry));
+    return static_cast<bool>(remover.recycle(AsListed(entry)));
 }
 
-void RunDeletePass(
-    host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly, DeletePassSink& sink)
+void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly,
+    DeletePassSink& sink, const search::ProtectedFolders& protectedFolders)
 {
     const std::unique_ptr<host::FileRemover> remover = host.newFileRemover();
     StatusLine status(host);
+    const auto refuse = [&](const ListedEntry& entry, const host::Removal& removal) {
+        sink.setStatus(status.deleted(entry.path, false));
+        sink.keep(entry, RefusalText(host, removal));
+        sink.tried(entry, removal);
+    };
     for (const ListedEntry& entry : entries) {
         try {
             if (tickedOnly && !entry.ticked) {
-                sink.keep(entry);
-            } else if (remover->deleteFile(AsListed(entry))) {
+                sink.keep(entry, {});
+            } else if (protectedFolders.protects(entry.path)) {
+                refuse(entry, host::Removal::Refused(host::Refusal::ProtectedFolder));
+            } else if (host::Removal deleted = remover->deleteFile(AsListed(entry))) {
                 sink.setStatus(status.deleted(entry.path, true));
-                sink.tried(entry, true);
-            } else if (!DeleteToRecycleBin(*remover, entry)) {
-                sink.setStatus(status.deleted(entry.path, false));
-                sink.keep(entry);
-                sink.tried(entry, false);
+                sink.tried(entry, deleted);
+            } else if (host::Removal recycled = remover->recycle(AsListed(entry))) {
+                sink.tried(entry, recycled); // the trash reports nothing
             } else {
-                sink.tried(entry, true);
+                refuse(entry, deleted); // why the deletion failed says most
             }
         } catch (...) {
             // One entry's failure never ends the pass.

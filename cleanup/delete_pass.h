@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "search/protected_folders.h"
 
 namespace cleanup {
 
@@ -26,10 +27,12 @@ public:
     virtual ~DeletePassSink() = default;
     // The status line's new text.
     virtual void setStatus(std::string_view text) = 0;
-    // An entry that stays listed; entries arrive in their list order.
-    virtual void keep(const ListedEntry& entry) = 0;
-    // An entry the pass tried to delete, and whether it is gone (directly or into the trash).
-    virtual void tried(const ListedEntry& /*entry*/, bool /*removed*/) { }
+    // An entry that stays listed, in list order; `reason` says why it resisted (empty
+    // for an entry the pass did not try).
+    virtual void keep(const ListedEntry& entry, std::string_view reason) = 0;
+    // An entry the pass tried to delete, and what became of its file: removed by this
+    // pass (directly or into the trash), gone already, or refused.
+    virtual void tried(const ListedEntry& /*entry*/, const host::Removal& /*outcome*/) { }
     // Lets pending window events run; nested commands may run from here.
     virtual void processEvents() = 0;
 };
@@ -41,8 +44,9 @@ bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry);
 // ticked entries are deleted and the others kept. Each deletion reports the Delete
 // word + path + the success or failure word, in the language current at that moment;
 // the entries that stay are handed to the sink in order, and events run after every
-// entry. The failure of one entry never ends the pass.
-void RunDeletePass(
-    host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly, DeletePassSink& sink);
+// entry. A file inside a protected folder resists without being touched. The failure
+// of one entry never ends the pass.
+void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly,
+    DeletePassSink& sink, const search::ProtectedFolders& protectedFolders = {});
 
 } // namespace cleanup

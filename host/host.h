@@ -3,10 +3,12 @@
 // Everything above host/ reaches the system only through a Host.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/directory.h"
@@ -44,17 +46,50 @@ struct ListedFile
     FoundIn foundIn;
 };
 
+// Why a listed file stayed in its place.
+enum class Refusal {
+    None,
+    Denied, // the system refused: no permission
+    PackageFile, // an installed package owns it; the detail names the package
+    InUse, // a running program holds it open; the detail is "PROGRAM (PID)"
+    ProtectedFolder, // it lies inside a folder the user protects
+    FolderChanged, // its path no longer leads to the folder it was listed in
+    ReadOnly, // its file system is mounted read-only
+    Failed, // anything else; the detail is the system's own words
+};
+
+// What became of a file a remover was asked to remove.
+struct Removal
+{
+    enum class Outcome { Removed, AlreadyGone, Refused };
+    Outcome outcome = Outcome::Refused;
+    std::uint64_t freedBytes = 0; // what removing it gave back (0 while another link to it remains)
+    Refusal refusal = Refusal::None; // when refused
+    std::string detail;
+
+    static Removal Gone(std::uint64_t freed) { return {Outcome::Removed, freed, Refusal::None, {}}; }
+    static Removal WasGone() { return {Outcome::AlreadyGone, 0, Refusal::None, {}}; }
+    static Removal Refused(Refusal why, std::string detail = {})
+    {
+        return {Outcome::Refused, 0, why, std::move(detail)};
+    }
+    // True when the file is no longer in its place: removed now, or gone already.
+    explicit operator bool() const { return outcome != Outcome::Refused; }
+};
+
 // Removes listed files, each only through the directory it was listed in: when that
-// directory is no longer what the path leads to, nothing is removed. One remover
-// serves one delete pass (it may keep the last directory open between files).
+// directory is no longer what the path leads to, nothing is removed. A file the system
+// protects (on Windows a protected system file or one in use; on Linux the same rules,
+// kept by the host) resists both ways. One remover serves one delete pass (it may keep
+// the last directory open between files, and read once what it protects).
 class FileRemover
 {
 public:
     virtual ~FileRemover() = default;
-    // Removes the file; true when it is gone, also when it already was.
-    virtual bool deleteFile(const ListedFile& file) = 0;
-    // Moves the file into the trash; true when it is there and gone from its place.
-    virtual bool recycle(const ListedFile& file) = 0;
+    // Removes the file; a file already gone counts as gone.
+    virtual Removal deleteFile(const ListedFile& file) = 0;
+    // Moves the file into the trash: removed when it is there and gone from its place.
+    virtual Removal recycle(const ListedFile& file) = 0;
 };
 
 class Host

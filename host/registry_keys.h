@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Registry keys whose values the host itself supplies from the system.
+// Registry keys: the program's own, and those whose values the host supplies from the system.
 #pragma once
 
 #include <string_view>
 
 namespace host {
+
+// The program's own key (HKEY_LOCAL_MACHINE): the stored language and the folders the
+// user protects.
+inline constexpr std::string_view kProgramKey = "\\SOFTWARE\\Microsoft\\IEX";
+inline constexpr std::string_view kProtectedFoldersValue = "ProtectedFolders";
 
 // The system's default East Asian font (HKEY_LOCAL_MACHINE): on Linux the host
 // answers it from fontconfig when the stored registry does not hold it.

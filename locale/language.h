@@ -42,6 +42,16 @@ inline constexpr int SearchingSummary = 17;
 inline constexpr int SearchedSummary = 18;
 inline constexpr int DeletingSummary = 19;
 inline constexpr int DeletedSummary = 20;
+// The two summaries that count files, for exactly one file.
+inline constexpr int SearchingSummaryOne = 21;
+inline constexpr int SearchedSummaryOne = 22;
+// Why a file stayed listed after a delete pass; %1 names the package or the program.
+inline constexpr int ReasonDenied = 23;
+inline constexpr int ReasonPackageFile = 24;
+inline constexpr int ReasonInUse = 25;
+inline constexpr int ReasonProtectedFolder = 26;
+inline constexpr int ReasonFolderChanged = 27;
+inline constexpr int ReasonReadOnly = 28;
 // What a screen reader calls each control (30 to 37) and what each command does (38 to 43).
 inline constexpr int DriveListName = 30;
 inline constexpr int MaskFieldName = 31;
@@ -57,10 +67,12 @@ inline constexpr int StopDescription = 40;
 inline constexpr int DeleteDescription = 41;
 inline constexpr int DeleteAllDescription = 42;
 inline constexpr int ClearSystemDescription = 43;
+// The directory list's check item that protects the folder under the pointer.
+inline constexpr int ProtectFolder = 44;
 } // namespace text
 
 // Where the choice is stored (HKEY_LOCAL_MACHINE).
-inline constexpr std::string_view kLanguageKey = "\\SOFTWARE\\Microsoft\\IEX";
+inline constexpr std::string_view kLanguageKey = host::kProgramKey;
 inline constexpr std::string_view kLanguageValue = "BeginStr";
 // The system's default East Asian font.
 inline constexpr std::string_view kFontKey = host::kFontAssociationKey;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/directory.h"
+#include "search/protected_folders.h"
 
 namespace search {
 
@@ -47,6 +48,8 @@ public:
     // The active patterns as they stand now; asked once for every directory, so the
     // answer is a reference that stays valid until the next call.
     virtual const std::vector<std::string>& activePatterns() = 0;
+    // The folders a search must not enter; none unless the front end keeps some.
+    virtual const ProtectedFolders* protectedFolders() { return nullptr; }
 };
 
 } // namespace search

@@ -196,9 +196,17 @@ bool TreeWalk::openRoot(const std::string& root)
     return true;
 }
 
+// True when the user protects the directory path_ names: the walk stays out of it.
+bool TreeWalk::protectedHere()
+{
+    const ProtectedFolders* folders = patternSource_.protectedFolders();
+    return folders && !folders->empty() && folders->protects(path_);
+}
+
 void TreeWalk::walk(const std::string& root)
 {
-    if (!openRoot(root))
+    path_ = root;
+    if (protectedHere() || !openRoot(root))
         return;
     walking_ = true;
     planReadAhead(false);
@@ -226,7 +234,7 @@ void TreeWalk::walk(const std::string& root)
         const std::string_view name = subdirName(index);
         host::AppendComponent(path_, name);
         sink_.setStatus(path_);
-        if (tree_->enter(name))
+        if (!protectedHere() && tree_->enter(name))
             enterCurrent();
         else
             afterChild();
@@ -236,7 +244,8 @@ void TreeWalk::walk(const std::string& root)
 
 void TreeWalk::scanOnly(const std::string& directory)
 {
-    if (!openRoot(directory))
+    path_ = directory;
+    if (protectedHere() || !openRoot(directory))
         return;
     walking_ = false;
     if (!tree_->read(listing_))

@@ -38,6 +38,7 @@ private:
     };
 
     bool openRoot(const std::string& root);
+    bool protectedHere();
     void enterCurrent();
     void matchListing();
     void scan();

@@ -17,8 +17,11 @@ public:
         : real_(std::move(real))
     {
     }
-    bool deleteFile(const host::ListedFile&) override { return false; }
-    bool recycle(const host::ListedFile& file) override { return real_->recycle(file); }
+    host::Removal deleteFile(const host::ListedFile&) override
+    {
+        return host::Removal::Refused(host::Refusal::Denied);
+    }
+    host::Removal recycle(const host::ListedFile& file) override { return real_->recycle(file); }
 
 private:
     std::unique_ptr<host::FileRemover> real_;

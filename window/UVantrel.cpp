@@ -63,6 +63,7 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     : QMainWindow(parent)
     , host_(host)
     , driveDirectories_(std::make_unique<DriveDirectories>(host))
+    , protectedFolders_(search::ProtectedFolders::Load(host))
 {
     results_ = new ResultListModel(this);
     results_->append({}, {}); // the design's one empty entry
@@ -70,7 +71,8 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     keepList_ = new ResultListModel(this);
     setupUi(this, host, results_, keepList_);
     frameCaption_ = windowTitle();
-    patterns_ = std::make_unique<WindowPatterns>(*eFileType, *cbFileTypeList);
+    patterns_ = std::make_unique<WindowPatterns>(*eFileType, *cbFileTypeList, protectedFolders_);
+    DirectoryListBox1->setProtectedFolders(&protectedFolders_);
     wireHandlers();
     fillDrives();
 
@@ -110,6 +112,8 @@ void TFVantrel::wireHandlers()
     connect(TickAll1, &QAction::triggered, list, &ResultListView::tickAll);
     connect(TickNone1, &QAction::triggered, list, &ResultListView::tickNone);
     connect(InvertTicks1, &QAction::triggered, list, &ResultListView::invertTicks);
+    connect(ProtectFolder1, &QAction::triggered, this,
+        [this](bool protect) { Guarded([this, protect] { protectFolder(protect); }); });
     connect(eFileType, &QLineEdit::returnPressed, this, [this] { Guarded([this] { suiButton2Click(); }); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
@@ -189,6 +193,7 @@ void TFVantrel::ApplyLanguage()
     TickAll1->setText(text(lang::text::TickAll));
     TickNone1->setText(text(lang::text::TickNone));
     InvertTicks1->setText(text(lang::text::InvertTicks));
+    ProtectFolder1->setText(text(lang::text::ProtectFolder));
     nameControls();
 }
 
@@ -310,10 +315,10 @@ void TFVantrel::runDeletePass(bool tickedOnly)
         WindowDeletePass pass(
             *keepList_, toDelete, [this](std::string_view text) { StatusBar1->showMessage(FromBytes(text)); },
             [this](const WindowDeletePass::Progress& p) {
-                ListSummary->setText(p.ended ? DeletedSummary(host_, p.removed, p.tried - p.removed, p.freed)
+                ListSummary->setText(p.ended ? DeletedSummary(host_, p.removed, p.resisted, p.freed)
                                              : DeletingSummary(host_, p.tried, p.toDelete));
             });
-        cleanup::RunDeletePass(host_, entries, tickedOnly, pass);
+        cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_);
     }
 
     std::vector<ResultListModel::Entry> kept = keepList_->snapshot();
@@ -380,15 +385,38 @@ void TFVantrel::ApplicationEvents1Exception(const QString& message)
     StatusBar1->showMessage(message);
 }
 
+// Protects the folder the directory list's menu was opened on, or stops protecting it.
+void TFVantrel::protectFolder(bool protect)
+{
+    const std::string folder = ProtectFolder1->data().toByteArray().toStdString();
+    if (folder.empty())
+        return;
+    if (protect)
+        protectedFolders_.add(folder);
+    else
+        protectedFolders_.remove(folder);
+    protectedFolders_.save(host_);
+    DirectoryListBox1->markProtected();
+}
+
 void TFVantrel::contextMenuEvent(QContextMenuEvent* event)
 {
-    // The tick items belong to the result list; elsewhere only the languages show.
+    // The tick items belong to the result list and the protect item to a row of the
+    // directory list; elsewhere only the languages show.
     const QWidget* under = childAt(event->pos());
     const bool onList = under && (under == suiCheckListBox1 || suiCheckListBox1->isAncestorOf(under));
-    for (QAction* action : {TickAll1, TickNone1, InvertTicks1, TickSeparator1})
+    const std::string folder = under && DirectoryListBox1->isAncestorOf(under)
+        ? DirectoryListBox1->folderAt(DirectoryListBox1->viewport()->mapFromGlobal(event->globalPos()))
+        : std::string();
+    for (QAction* action : {TickAll1, TickNone1, InvertTicks1, ProtectFolder1, TickSeparator1})
         PopupMenu1->removeAction(action);
     if (onList)
         PopupMenu1->insertActions(N1, {TickAll1, TickNone1, InvertTicks1, TickSeparator1});
+    if (!folder.empty()) {
+        ProtectFolder1->setData(QByteArray::fromStdString(folder));
+        ProtectFolder1->setChecked(protectedFolders_.contains(folder));
+        PopupMenu1->insertActions(N1, {ProtectFolder1, TickSeparator1});
+    }
     PopupMenu1->popup(event->globalPos());
     event->accept();
 }

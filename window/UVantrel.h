@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "search/protected_folders.h"
 #include "window/UVantrel_ui.h"
 
 class QPushButton;
@@ -70,6 +71,7 @@ private:
     void setDefaultTicks();
     void adoptInterfaceFont();
     void runDeletePass(bool tickedOnly);
+    void protectFolder(bool protect);
     void setListCommandsEnabled(bool enabled);
     void runSearch(const std::function<void(WindowSearch&)>& walk);
     template <typename Handler>
@@ -80,6 +82,7 @@ private:
     ResultListModel* keepList_ = nullptr;
     std::unique_ptr<DriveDirectories> driveDirectories_;
     std::unique_ptr<WindowPatterns> patterns_; // what the mask field and the type list ask for
+    search::ProtectedFolders protectedFolders_; // never searched, never deleted from
     QString frameCaption_;
     bool deleting_ = false;
     bool countSizes_ = true;

@@ -228,6 +228,8 @@ void TFVantrel::buildHidden(QMainWindow* FVantrel, ResultListModel* keepList)
     InvertTicks1 = tickAction("InvertTicks1", QStringLiteral("反选"));
     TickSeparator1 = new QAction(PopupMenu1);
     TickSeparator1->setSeparator(true);
+    ProtectFolder1 = tickAction("ProtectFolder1", QStringLiteral("保护此文件夹"));
+    ProtectFolder1->setCheckable(true);
 }
 
 // Tab walks the command row left to right, then the left column, then the result list.

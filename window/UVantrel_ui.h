@@ -71,6 +71,8 @@ public:
     QAction* TickNone1 = nullptr; // clears every tick
     QAction* InvertTicks1 = nullptr; // turns every tick over
     QAction* TickSeparator1 = nullptr; // separates the tick commands from the languages
+    // Shown above the language items when the menu opens on a row of the directory list.
+    QAction* ProtectFolder1 = nullptr; // checked: the row's folder is protected
 
     // Builds the controls on FVantrel; the result list shows results, the hidden list keepList.
     void setupUi(

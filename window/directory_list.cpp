@@ -11,12 +11,15 @@
 
 #include "host/host.h"
 #include "host/path.h"
+#include "locale/language.h"
+#include "search/protected_folders.h"
 #include "window/byte_text.h"
 
 namespace {
 
 constexpr int kPathRole = Qt::UserRole;
 constexpr int kLevelRole = Qt::UserRole + 1;
+constexpr int kAncestorRole = Qt::UserRole + 2; // the open directory or one above it
 constexpr int kIndentPerLevel = 12; // pixels
 
 // Names in the order people read them: by the user's locale, without regard to case,
@@ -93,6 +96,7 @@ void DirectoryList::openDirectory(const std::string& path)
         auto* item = new QListWidgetItem(openIcon, FromBytes(ancestor.name), this);
         item->setData(kPathRole, QByteArray::fromStdString(ancestor.path));
         item->setData(kLevelRole, level);
+        item->setData(kAncestorRole, true);
         open = item;
         ++level;
     }
@@ -119,5 +123,39 @@ void DirectoryList::openDirectory(const std::string& path)
         item->setData(kLevelRole, level);
     }
     setCurrentItem(open);
+    markProtected();
     emit directoryOpened();
+}
+
+void DirectoryList::setProtectedFolders(const search::ProtectedFolders* folders)
+{
+    protectedFolders_ = folders;
+    markProtected();
+}
+
+// A protected folder, and every row inside one, shows a lock instead of its folder
+// icon, in italics, and says why in its tooltip.
+void DirectoryList::markProtected()
+{
+    const QIcon lock = QIcon::fromTheme(
+        QStringLiteral("changes-prevent-symbolic"), style()->standardIcon(QStyle::SP_BrowserStop));
+    const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const std::string tip = lang::Text(host_, lang::text::ReasonProtectedFolder);
+    for (int i = 0; i < count(); ++i) {
+        QListWidgetItem* row = item(i);
+        const std::string folder = row->data(kPathRole).toByteArray().toStdString();
+        const bool shielded = protectedFolders_ && protectedFolders_->protects(folder);
+        row->setIcon(shielded ? lock : (row->data(kAncestorRole).toBool() ? openIcon : closedIcon));
+        QFont font = row->font();
+        font.setItalic(shielded);
+        row->setFont(font);
+        row->setToolTip(shielded ? FromBytes(tip) : QString());
+    }
+}
+
+std::string DirectoryList::folderAt(const QPoint& point) const
+{
+    const QListWidgetItem* row = itemAt(point);
+    return row ? row->data(kPathRole).toByteArray().toStdString() : std::string();
 }

@@ -8,7 +8,8 @@
 
 namespace {
 
-// Counts and sizes read the same in every table: grouped digits, binary units.
+// Counts and sizes read the same in every table: grouped digits, and units of 1,024
+// named as such (KiB, MiB).
 const QLocale& NumberLocale()
 {
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
@@ -31,18 +32,19 @@ QString Template(host::Host& host, int offset)
 QString SizeText(std::uint64_t bytes)
 {
     return NumberLocale().formattedDataSize(
-        static_cast<qint64>(bytes), 1, QLocale::DataSizeTraditionalFormat);
+        static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
 }
 
 QString SearchingSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes)
 {
-    return Template(host, lang::text::SearchingSummary).arg(Count(files), SizeText(bytes));
+    const int offset = files == 1 ? lang::text::SearchingSummaryOne : lang::text::SearchingSummary;
+    return Template(host, offset).arg(Count(files), SizeText(bytes));
 }
 
 QString SearchedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes, double seconds)
 {
-    return Template(host, lang::text::SearchedSummary)
-        .arg(Count(files), SizeText(bytes), NumberLocale().toString(seconds, 'f', 1));
+    const int offset = files == 1 ? lang::text::SearchedSummaryOne : lang::text::SearchedSummary;
+    return Template(host, offset).arg(Count(files), SizeText(bytes), NumberLocale().toString(seconds, 'f', 1));
 }
 
 QString DeletingSummary(host::Host& host, std::uint64_t done, std::uint64_t total)

@@ -11,7 +11,7 @@ namespace host {
 class Host;
 }
 
-// A file size for people: "512 bytes", "56.3 MB".
+// A file size for people: "512 bytes", "56.3 MiB".
 QString SizeText(std::uint64_t bytes);
 
 QString SearchingSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "window/byte_text.h"
+
 ResultListModel::ResultListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -20,11 +22,11 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     const auto row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: {
-        const std::string_view bytes = path(row);
-        // Shown lossily; the stored bytes stay exact.
-        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    }
+        return FromBytes(path(row));
+    case Qt::ToolTipRole:
+        return reason(row).empty() ? FromBytes(path(row)) : FromBytes(path(row)) + u'\n' + FromBytes(reason(row));
+    case ReasonRole:
+        return reason(row).empty() ? QVariant() : QVariant(FromBytes(reason(row)));
     case Qt::CheckStateRole:
         return isTicked(row) ? Qt::Checked : Qt::Unchecked;
     case SizeRole:
@@ -50,9 +52,11 @@ Qt::ItemFlags ResultListModel::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemNeverHasChildren;
 }
 
-void ResultListModel::store(
-    std::string_view path, const host::FoundIn& foundIn, bool ticked, const host::FoundSize& size)
+void ResultListModel::store(std::string_view path, const host::FoundIn& foundIn, bool ticked,
+    const host::FoundSize& size, std::string_view reason)
 {
+    if (!reason.empty())
+        reasons_.emplace(entries_.size(), reason);
     if (!size.repeat) {
         ++fileCount_;
         totalBytes_ += size.bytes;
@@ -82,6 +86,7 @@ void ResultListModel::release()
     entries_.shrink_to_fit();
     directories_.clear();
     directories_.shrink_to_fit();
+    reasons_.clear();
     shownRows_ = 0;
     fileCount_ = 0;
     totalBytes_ = 0;
@@ -90,15 +95,22 @@ void ResultListModel::release()
     sizedTo_ = 0;
 }
 
-void ResultListModel::append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size)
+void ResultListModel::append(
+    std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size, std::string_view reason)
 {
-    store(path, foundIn, false, size);
+    store(path, foundIn, false, size, reason);
+}
+
+std::string_view ResultListModel::reason(std::size_t row) const
+{
+    const auto found = reasons_.find(row);
+    return found == reasons_.end() ? std::string_view() : std::string_view(found->second);
 }
 
 std::uint64_t ResultListModel::appendSizeLater(
     std::string_view path, const host::FoundIn& foundIn, bool repeat)
 {
-    store(path, foundIn, false, {0, false, repeat});
+    store(path, foundIn, false, {0, false, repeat}, {});
     return (std::uint64_t{generation_} << 32) | (entries_.size() - 1);
 }
 
@@ -144,7 +156,7 @@ void ResultListModel::reset(const std::vector<Entry>& entries)
     beginResetModel();
     release();
     for (const auto& entry : entries)
-        store(entry.path, entry.foundIn, entry.ticked, entry.size);
+        store(entry.path, entry.foundIn, entry.ticked, entry.size, entry.reason);
     shownRows_ = entries_.size();
     endResetModel();
 }
@@ -189,6 +201,6 @@ std::vector<ResultListModel::Entry> ResultListModel::snapshot() const
     std::vector<Entry> out;
     out.reserve(entries_.size());
     for (std::size_t row = 0; row < entries_.size(); ++row)
-        out.push_back({std::string(path(row)), foundIn(row), isTicked(row), size(row)});
+        out.push_back({std::string(path(row)), foundIn(row), isTicked(row), size(row), std::string(reason(row))});
     return out;
 }

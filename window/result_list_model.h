@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "host/directory.h"
@@ -25,9 +26,12 @@ public:
         host::FoundIn foundIn;
         bool ticked = false;
         host::FoundSize size;
+        std::string reason; // why a delete pass left it, or empty
     };
     // The row's file size in bytes (qulonglong), or nothing when it is not known.
     static constexpr int SizeRole = Qt::UserRole + 1;
+    // Why the last delete pass left the row's file in place (QString), or nothing.
+    static constexpr int ReasonRole = Qt::UserRole + 2;
 
     explicit ResultListModel(QObject* parent = nullptr);
 
@@ -36,8 +40,10 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    // Queues a path found in `foundIn`; it becomes a row at the next flush().
-    void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size = {});
+    // Queues a path found in `foundIn`; it becomes a row at the next flush(). `reason`
+    // says why a delete pass kept it.
+    void append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size = {},
+        std::string_view reason = {});
     // Queues a path whose size comes later, through setLateSize with the ticket returned.
     std::uint64_t appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat);
     // The size for `ticket` (none: the file could not be examined); dropped when the list
@@ -68,6 +74,8 @@ public:
         const Stored& e = entries_[row];
         return {e.bytes, e.sizeKnown != 0, e.repeat != 0};
     }
+    // Why a delete pass kept the row, or empty text.
+    std::string_view reason(std::size_t row) const;
     // Files listed (a file listed twice counts once) and their total known size.
     std::uint64_t fileCount() const { return fileCount_; }
     std::uint64_t totalBytes() const { return totalBytes_; }
@@ -91,7 +99,8 @@ private:
     };
     static constexpr std::size_t kBlockSize = 1 << 20;
 
-    void store(std::string_view path, const host::FoundIn& foundIn, bool ticked, const host::FoundSize& size);
+    void store(std::string_view path, const host::FoundIn& foundIn, bool ticked, const host::FoundSize& size,
+        std::string_view reason);
     void ticksChanged();
     void release();
 
@@ -100,6 +109,7 @@ private:
     std::size_t blockSize_ = 0; // size of the last block
     std::deque<Stored> entries_;
     std::vector<host::FoundIn> directories_;
+    std::unordered_map<std::size_t, std::string> reasons_; // by row; only kept rows have one
     std::size_t shownRows_ = 0;
     std::uint64_t fileCount_ = 0;
     std::uint64_t totalBytes_ = 0;

@@ -6,15 +6,31 @@
 #include "window/list_summary.h"
 #include "window/result_list_model.h"
 
+namespace {
+
+// What the row shows in muted text at its right: why a delete pass kept it, its size.
+QString MutedText(const QModelIndex& index)
+{
+    QString text = index.data(ResultListModel::ReasonRole).toString();
+    const QVariant size = index.data(ResultListModel::SizeRole);
+    if (size.isValid()) {
+        if (!text.isEmpty())
+            text += QStringLiteral(" \u00b7 ");
+        text += SizeText(size.toULongLong());
+    }
+    return text;
+}
+
+} // namespace
+
 void ResultRowDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    const QVariant size = index.data(ResultListModel::SizeRole);
-    if (!size.isValid()) {
+    const QString text = MutedText(index);
+    if (text.isEmpty()) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
-    const QString text = SizeText(size.toULongLong());
     constexpr int kMargin = 6;
     const int width = option.fontMetrics.horizontalAdvance(text) + 2 * kMargin;
 

@@ -36,17 +36,25 @@ void WindowDeletePass::setStatus(std::string_view text)
     statusChanged_ = true;
 }
 
-void WindowDeletePass::keep(const cleanup::ListedEntry& entry)
+void WindowDeletePass::keep(const cleanup::ListedEntry& entry, std::string_view reason)
 {
-    keepList_.append(entry.path, entry.foundIn, entry.size);
+    keepList_.append(entry.path, entry.foundIn, entry.size, reason);
 }
 
-void WindowDeletePass::tried(const cleanup::ListedEntry& entry, bool removed)
+void WindowDeletePass::tried(const cleanup::ListedEntry& entry, const host::Removal& outcome)
 {
     ++progress_.tried;
-    if (removed) {
+    switch (outcome.outcome) {
+    case host::Removal::Outcome::Removed:
         ++progress_.removed;
-        progress_.freed += entry.size.bytes;
+        progress_.freed += outcome.freedBytes;
+        break;
+    case host::Removal::Outcome::AlreadyGone:
+        break; // an earlier row of the same file, or someone else, removed it
+    case host::Removal::Outcome::Refused:
+        if (resisted_.insert(entry.path).second)
+            ++progress_.resisted;
+        break;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "cleanup/delete_pass.h"
 #include "window/event_pump.h"
@@ -16,13 +17,15 @@ class ResultListModel;
 class WindowDeletePass final : public cleanup::DeletePassSink
 {
 public:
-    // `showSummary` is handed what has been tried so far of `toDelete` entries, and at
-    // the end what was removed, what resisted and the bytes freed.
+    // `showSummary` is handed how many of the `toDelete` entries have been tried so far,
+    // and at the end the files this pass removed, the files that resisted (each counted
+    // once, however many rows list it) and the bytes freed.
     struct Progress
     {
         std::uint64_t tried = 0;
         std::uint64_t toDelete = 0;
         std::uint64_t removed = 0;
+        std::uint64_t resisted = 0;
         std::uint64_t freed = 0;
         bool ended = false;
     };
@@ -33,8 +36,8 @@ public:
     WindowDeletePass& operator=(const WindowDeletePass&) = delete;
 
     void setStatus(std::string_view text) override;
-    void keep(const cleanup::ListedEntry& entry) override;
-    void tried(const cleanup::ListedEntry& entry, bool removed) override;
+    void keep(const cleanup::ListedEntry& entry, std::string_view reason) override;
+    void tried(const cleanup::ListedEntry& entry, const host::Removal& outcome) override;
     void processEvents() override;
 
 private:
@@ -44,6 +47,7 @@ private:
     std::function<void(std::string_view)> showStatus_;
     std::function<void(const Progress&)> showSummary_;
     Progress progress_;
+    std::unordered_set<std::string> resisted_; // the paths of the files that resisted
     std::string status_;
     bool statusChanged_ = false;
     EventPump pump_;

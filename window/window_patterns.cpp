@@ -6,9 +6,11 @@
 
 #include "search/junk_types.h"
 
-WindowPatterns::WindowPatterns(QLineEdit& maskField, QListWidget& typeList)
+WindowPatterns::WindowPatterns(
+    QLineEdit& maskField, QListWidget& typeList, const search::ProtectedFolders& protectedFolders)
     : maskField_(maskField)
     , typeList_(typeList)
+    , protectedFolders_(protectedFolders)
     , maskChanged_(
           QObject::connect(&maskField, &QLineEdit::textChanged, &maskField, [this] { changed_ = true; }))
     , typesChanged_(

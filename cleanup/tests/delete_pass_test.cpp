@@ -38,11 +38,16 @@ class RecordingPass : public cleanup::DeletePassSink
 {
 public:
     void setStatus(std::string_view text) override { statuses.emplace_back(text); }
-    void keep(const cleanup::ListedEntry& entry) override { kept.push_back(entry.path); }
+    void keep(const cleanup::ListedEntry& entry, std::string_view reason) override
+    {
+        kept.push_back(entry.path);
+        reasons.emplace_back(reason);
+    }
     void processEvents() override { ++events; }
 
     Paths statuses;
     Paths kept;
+    Paths reasons;
     int events = 0;
 };
 

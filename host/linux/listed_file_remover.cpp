@@ -2,9 +2,11 @@
 #include "host/linux/listed_file_remover.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "host/linux/trash.h"
 
@@ -36,7 +38,29 @@ bool SplitBelowRoot(std::string_view path, std::size_t rootLength, std::vector<s
     }
 }
 
+// The bytes removing a file gives back: none while another link keeps its data.
+std::uint64_t FreedBy(const struct stat& file)
+{
+    return file.st_nlink <= 1 ? static_cast<std::uint64_t>(file.st_size) : 0;
+}
+
 } // namespace
+
+Removal RefusalFor(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM:
+        return Removal::Refused(Refusal::Denied);
+    case EROFS:
+        return Removal::Refused(Refusal::ReadOnly);
+    case EBUSY:
+    case ETXTBSY:
+        return Removal::Refused(Refusal::InUse);
+    default:
+        return Removal::Refused(Refusal::Failed, error ? std::strerror(error) : std::string());
+    }
+}
 
 bool ListedFileRemover::openChain(std::string_view root, const std::vector<std::string_view>& directories)
 {
@@ -77,22 +101,41 @@ int ListedFileRemover::listedDirectory(const ListedFile& file, const char*& name
     return fd;
 }
 
-bool ListedFileRemover::deleteFile(const ListedFile& file)
+// Reaches the file's directory and examines the file as it is now: nothing when it
+// may be removed, else why not.
+std::optional<Removal> ListedFileRemover::check(const ListedFile& file, Reached& reached)
 {
-    const char* name = nullptr;
-    const int directory = listedDirectory(file, name);
-    if (directory < 0)
-        return false;
-    // unlinkat without AT_REMOVEDIR never removes a directory. A file that is no
-    // longer there is gone, which is what was asked for.
-    return ::unlinkat(directory, name, 0) == 0 || errno == ENOENT;
+    reached.directory = listedDirectory(file, reached.name);
+    if (reached.directory < 0)
+        return Removal::Refused(Refusal::FolderChanged);
+    if (::fstatat(reached.directory, reached.name, &reached.file, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? Removal::WasGone() : RefusalFor(errno);
+    if (S_ISDIR(reached.file.st_mode))
+        return Removal::Refused(Refusal::FolderChanged); // a listed file has become a directory
+    return protections_.refusal(reached.directory, reached.name, reached.file);
 }
 
-bool ListedFileRemover::recycle(const ListedFile& file)
+Removal ListedFileRemover::deleteFile(const ListedFile& file)
 {
-    const char* name = nullptr;
-    const int directory = listedDirectory(file, name);
-    return directory >= 0 && MoveToTrash(directory, name, file.path);
+    Reached reached;
+    if (auto refused = check(file, reached))
+        return *refused;
+    // unlinkat without AT_REMOVEDIR never removes a directory. A file that is no
+    // longer there is gone, which is what was asked for.
+    if (::unlinkat(reached.directory, reached.name, 0) != 0)
+        return errno == ENOENT ? Removal::WasGone() : RefusalFor(errno);
+    return Removal::Gone(FreedBy(reached.file));
+}
+
+Removal ListedFileRemover::recycle(const ListedFile& file)
+{
+    Reached reached;
+    if (auto refused = check(file, reached))
+        return *refused;
+    // The file keeps its room in the trash: moving it there frees nothing yet.
+    if (!MoveToTrash(reached.directory, reached.name, file.path))
+        return RefusalFor(errno);
+    return Removal::Gone(0);
 }
 
 } // namespace host::linux_host

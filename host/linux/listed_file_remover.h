@@ -5,21 +5,43 @@
 // listed in.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/host.h"
 #include "host/linux/posix_directory_tree.h"
+#include "host/linux/removal_protections.h"
 
 namespace host::linux_host {
+
+// What a refused system call means for the file, from its errno.
+Removal RefusalFor(int error);
 
 class ListedFileRemover final : public FileRemover
 {
 public:
-    bool deleteFile(const ListedFile& file) override;
-    bool recycle(const ListedFile& file) override;
+    explicit ListedFileRemover(RemovalProtections protections)
+        : protections_(std::move(protections))
+    {
+    }
+    Removal deleteFile(const ListedFile& file) override;
+    Removal recycle(const ListedFile& file) override;
 
 private:
+    // The file's directory, open, and the file as found in it.
+    struct Reached
+    {
+        int directory = -1;
+        const char* name = nullptr;
+        struct stat file
+        {
+        };
+    };
+    std::optional<Removal> check(const ListedFile& file, Reached& reached);
     // The descriptor of the directory `file` was listed in, with the file's name;
     // -1 when the path no longer leads to that directory.
     int listedDirectory(const ListedFile& file, const char*& name);
@@ -32,6 +54,7 @@ private:
     std::vector<std::string> chainNames_;
     bool chainOpen_ = false;
     std::vector<std::string_view> directories_; // of the file at hand, reused
+    RemovalProtections protections_;
 };
 
 } // namespace host::linux_host

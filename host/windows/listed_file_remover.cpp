@@ -42,6 +42,41 @@ bool IsNoDirectory(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The bytes that deleting the file gives back: its size (a second hard link, which
+// would keep them, is rare enough on Windows not to ask for).
+std::uint64_t FileSize(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Why the system refused, in its own words where no reason of ours fits.
+Removal FromLastError(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+        return Removal::Refused(Refusal::Denied);
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return Removal::Refused(Refusal::InUse);
+    case ERROR_WRITE_PROTECT:
+        return Removal::Refused(Refusal::ReadOnly);
+    default:
+        break;
+    }
+    char* text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string words(text ? text : "", length);
+    LocalFree(text);
+    while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == '.'))
+        words.pop_back();
+    return Removal::Refused(Refusal::Failed, std::move(words));
+}
+
 } // namespace
 
 bool ListedFileRemover::holdListedDirectory(const ListedFile& file)
@@ -66,32 +101,42 @@ bool ListedFileRemover::holdListedDirectory(const ListedFile& file)
     return held_.back().id == file.foundIn.directory;
 }
 
-bool ListedFileRemover::deleteFile(const ListedFile& file)
+Removal ListedFileRemover::deleteFile(const ListedFile& file)
 {
-    const bool reached = holdListedDirectory(file);
+    if (!holdListedDirectory(file)) {
+        held_.clear();
+        return Removal::Refused(Refusal::FolderChanged);
+    }
+    const std::uint64_t freed = FileSize(file.path);
     // DeleteFileA never removes a directory; a file that is no longer there is gone,
     // which is what was asked for.
-    const bool removed
-        = reached && (DeleteFileA(file.path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND);
+    Removal removal = Removal::Gone(freed);
+    if (!DeleteFileA(file.path.c_str()))
+        removal = GetLastError() == ERROR_FILE_NOT_FOUND ? Removal::WasGone() : FromLastError(GetLastError());
     held_.clear();
-    return removed;
+    return removal;
 }
 
-bool ListedFileRemover::recycle(const ListedFile& file)
+Removal ListedFileRemover::recycle(const ListedFile& file)
 {
-    bool recycled = false;
-    if (holdListedDirectory(file) && IsNoDirectory(file.path)) {
-        // The source is a list of paths, each ended by NUL, the list by another one.
-        std::string source = file.path;
-        source.append(2, '\0');
-        SHFILEOPSTRUCTA operation{};
-        operation.wFunc = FO_DELETE;
-        operation.pFrom = source.c_str();
-        operation.fFlags = kRecycleFlags;
-        recycled = SHFileOperationA(&operation) == 0 && !operation.fAnyOperationsAborted;
+    Removal removal = Removal::Refused(Refusal::FolderChanged);
+    if (holdListedDirectory(file)) {
+        removal = Removal::Refused(Refusal::Failed);
+        if (IsNoDirectory(file.path)) {
+            // The source is a list of paths, each ended by NUL, the list by another one.
+            std::string source = file.path;
+            source.append(2, '\0');
+            SHFILEOPSTRUCTA operation{};
+            operation.wFunc = FO_DELETE;
+            operation.pFrom = source.c_str();
+            operation.fFlags = kRecycleFlags;
+            // The file still takes its room in the Recycle Bin: nothing is freed yet.
+            if (SHFileOperationA(&operation) == 0 && !operation.fAnyOperationsAborted)
+                removal = Removal::Gone(0);
+        }
     }
     held_.clear();
-    return recycled;
+    return removal;
 }
 
 } // namespace host::windows_host

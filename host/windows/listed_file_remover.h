@@ -16,8 +16,8 @@ namespace host::windows_host {
 class ListedFileRemover final : public FileRemover
 {
 public:
-    bool deleteFile(const ListedFile& file) override;
-    bool recycle(const ListedFile& file) override;
+    Removal deleteFile(const ListedFile& file) override;
+    Removal recycle(const ListedFile& file) override;
 
 private:
     // Opens and holds the directories from the root down to the one `file` was listed

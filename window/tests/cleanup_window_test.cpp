@@ -67,7 +67,7 @@ void List(TFVantrel& window, const Paths& paths, const std::vector<int>& ticked 
 {
     std::vector<ResultListModel::Entry> entries;
     for (const auto& path : paths)
-        entries.push_back({path, testsupport::FoundInParent(path), false, SizeOnDisk(path)});
+        entries.push_back({path, testsupport::FoundInParent(path), false, SizeOnDisk(path), {}});
     for (int row : ticked)
         entries[static_cast<std::size_t>(row)].ticked = true;
     window.results()->reset(entries);
