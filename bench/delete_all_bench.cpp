@@ -46,7 +46,7 @@ std::vector<ResultListModel::Entry> Listed(const std::string& root, const std::v
             foundIn = {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
                 static_cast<std::uint32_t>(root.size())};
         }
-        listed.push_back({path, foundIn, false, {}});
+        listed.push_back({path, foundIn, false, {}, {}});
     }
     return listed;
 }

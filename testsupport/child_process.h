@@ -19,12 +19,13 @@ extern char** environ;
 
 namespace testsupport {
 
-// A program started with the current environment; its standard output is a pipe the test
-// reads, its standard error the test's own. Killed and reaped on destruction when still running.
+// A program started with the current environment; its standard input is `input` (open
+// once the constructor returns), its standard output a pipe the test reads, its standard
+// error the test's own. Killed and reaped on destruction when still running.
 class ChildProcess
 {
 public:
-    explicit ChildProcess(const std::vector<std::string>& args)
+    explicit ChildProcess(const std::vector<std::string>& args, const std::string& input = "/dev/null")
     {
         int out[2];
         if (::pipe2(out, O_CLOEXEC) != 0)
@@ -32,7 +33,7 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
         std::vector<char*> argv;
         for (const auto& arg : args)
             argv.push_back(const_cast<char*>(arg.c_str()));
@@ -69,6 +70,7 @@ public:
     }
 
     void kill(int signal) { ::kill(pid_, signal); }
+    pid_t pid() const { return pid_; }
 
     // The exit code, or 128 + the signal that ended the program.
     int wait()

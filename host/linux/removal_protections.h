@@ -8,15 +8,22 @@
 #include <optional>
 
 #include "host/host.h"
+#include "host/linux/open_files.h"
 
 namespace host::linux_host {
 
+// One delete pass's view of what is protected: read once, at the first file asked about.
 class RemovalProtections
 {
 public:
     // Why the entry `name` of the open directory `directoryFd`, examined as `file`, must
     // stay; nothing when it may go.
     std::optional<Removal> refusal(int directoryFd, const char* name, const struct stat& file);
+
+private:
+    std::optional<Removal> inUse(const struct stat& file);
+
+    std::optional<OpenFiles> openFiles_;
 };
 
 } // namespace host::linux_host

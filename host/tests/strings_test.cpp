@@ -13,7 +13,7 @@ TEST(StringTable, TheHostLoadsStringsFromIt)
     host::Host& host = host::SystemHost();
     EXPECT_EQ(host.loadString(20009), "Del All ");
     EXPECT_EQ(host.loadString(10009), testsupport::ProgramText("全部删除"));
-    EXPECT_EQ(host.loadString(20021), "");
+    EXPECT_EQ(host.loadString(20029), "");
     EXPECT_EQ(host.loadString(0), "");
 }
 

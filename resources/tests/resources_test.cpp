@@ -70,12 +70,13 @@ TEST(StringTable, HoldsTheTextsOfEachTable)
 
 TEST(StringTable, EveryTableHasItsTextsAndNothingAround)
 {
-    // 1 to 13: the window's first texts; 14 to 20: the tick commands and the summary.
+    // 1 to 13: the window's first texts; 14 to 22: the tick commands and the summary;
+    // 23 to 28: why a file stayed listed.
     for (const int base : {10000, 20000, 30000, 40000}) {
-        for (int offset = 1; offset <= 20; ++offset)
+        for (int offset = 1; offset <= 28; ++offset)
             EXPECT_FALSE(FindString(base + offset).empty()) << base + offset;
         EXPECT_TRUE(FindString(base).empty()) << base;
-        EXPECT_TRUE(FindString(base + 21).empty()) << base + 21;
+        EXPECT_TRUE(FindString(base + 29).empty()) << base + 29;
     }
     for (const int id : {0, -1, 1, 9999, 50001, 2147483647, -2147483647 - 1})
         EXPECT_TRUE(FindString(id).empty()) << id;
@@ -99,7 +100,8 @@ TEST(StringTable, EveryTableNamesEachControlForScreenReaders)
             texts.insert(FindString(base + offset));
         }
         EXPECT_EQ(texts.size(), 14u) << base;
-        EXPECT_TRUE(FindString(base + 44).empty()) << base + 44;
+        EXPECT_FALSE(FindString(base + 44).empty()) << base + 44; // the protect item
+        EXPECT_TRUE(FindString(base + 45).empty()) << base + 45;
     }
 }
 

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Delete, Delete All and Clear System on the real window, deleting real files in
 // temporary trees. Runs as an unprivileged user, so that permissions hold.
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
+#include <QMenu>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,8 +19,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "cleanup/system_batch.h"
 #include "search/junk_search.h"
+#include "testsupport/child_process.h"
 #include "testsupport/found_in.h"
 #include "testsupport/refusing_remover.h"
 #include "testsupport/temp_tree.h"
@@ -76,6 +82,34 @@ void List(TFVantrel& window, const Paths& paths, const std::vector<int>& ticked 
 QString Message(const std::string& path, const char* word)
 {
     return QStringLiteral("Del") + QString::fromStdString(path) + QLatin1String(word);
+}
+
+QListWidgetItem* ItemOf(TFVantrel& window, const std::string& folder)
+{
+    DirectoryList& list = *window.DirectoryListBox1;
+    for (int row = 0; row < list.count(); ++row) {
+        QListWidgetItem* item = list.item(row);
+        if (list.folderAt(list.visualItemRect(item).center()) == folder)
+            return item;
+    }
+    return nullptr;
+}
+
+// Right-clicks the directory list's row of `folder` and picks the protect item.
+void ProtectFromMenu(TFVantrel& window, const std::string& folder)
+{
+    window.show(); // a menu opens on what is laid out
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    DirectoryList& list = *window.DirectoryListBox1;
+    QListWidgetItem* item = ItemOf(window, folder);
+    QVERIFY(item);
+    list.scrollToItem(item);
+    const QPoint at = list.visualItemRect(item).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, list.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list.viewport(), &event);
+    QVERIFY(window.PopupMenu1->actions().contains(window.ProtectFolder1));
+    window.ProtectFolder1->trigger();
+    window.PopupMenu1->hide();
 }
 
 class RefusingHost : public TestHost
@@ -214,6 +248,126 @@ private slots:
             QStringLiteral("2 removed, 1 resisted, %1 freed").arg(SizeText(3200)));
         QCOMPARE(window.StatusBar1->currentMessage(), Message(small, "OK"));
         ::chmod(tree.path("locked").c_str(), 0755);
+    }
+
+    // A file listed twice (by a mask and by a junk type) is one file: removed once,
+    // resisting once, its bytes freed once; a file gone before the pass freed nothing.
+    void theSummaryCountsEachFileOnceAndOnlyWhatThisPassRemoved()
+    {
+        TempTree tree;
+        Paths rows;
+        for (const char* name : {"1.tmp", "2.tmp", "3.tmp", "4.tmp", "5.tmp"}) {
+            rows.push_back(tree.file(name, std::string(1000, 'x')));
+            rows.push_back(rows.back());
+        }
+        const std::string stuck = tree.file("locked/stuck.tmp", std::string(700, 's'));
+        const std::string gone = tree.file("gone.tmp", std::string(9000, 'g'));
+        rows.insert(rows.end(), {stuck, stuck, gone});
+        ::chmod(tree.path("locked").c_str(), 0555);
+        TestHost host;
+        TFVantrel window(host);
+        List(window, rows);
+        ::unlink(gone.c_str());
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+        ::chmod(tree.path("locked").c_str(), 0755);
+
+        QVERIFY2(::geteuid() != 0, "this case needs an unprivileged user");
+        QCOMPARE(Listed(window), (Paths{stuck, stuck}));
+        QCOMPARE(window.ListSummary->text(), QStringLiteral("5 removed, 1 resisted, 4.9 KiB freed"));
+    }
+
+    // Units of 1,024 bytes are named as such, and one file is one file.
+    void sizesAndCountsReadRight()
+    {
+        TempTree tree;
+        tree.file("only.tmp", std::string(1024, 'x'));
+        TestHost host;
+        TFVantrel window(host);
+        window.eFileType->setText(QStringLiteral("only.tmp"));
+        window.DirectoryListBox1->openDirectory(tree.root());
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        QVERIFY2(window.ListSummary->text().startsWith(QStringLiteral("1 file, 1.0 KiB, in ")),
+            qPrintable(window.ListSummary->text()));
+        QCOMPARE(SizeText(10000), QStringLiteral("9.8 KiB"));
+        QCOMPARE(SizeText(3 * 1024 * 1024), QStringLiteral("3.0 MiB"));
+    }
+
+    // The status line keeps its words; the row itself says why its file stayed.
+    void aFileThatStaysSaysWhyOnItsRow()
+    {
+        TempTree tree;
+        const std::string denied = tree.file("locked/stuck.tmp");
+        const std::string held = tree.file("held.tmp", "open elsewhere");
+        const std::string shielded = tree.file("shield/inside.tmp");
+        ::chmod(tree.path("locked").c_str(), 0555);
+        testsupport::ChildProcess holder({"/bin/sleep", "30"}, held);
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        ProtectFromMenu(window, tree.path("shield"));
+        List(window, {denied, held, shielded});
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+        ::chmod(tree.path("locked").c_str(), 0755);
+
+        QVERIFY2(::geteuid() != 0, "this case needs an unprivileged user");
+        QCOMPARE(Listed(window), (Paths{denied, held, shielded}));
+        QVERIFY(Exists(denied) && Exists(held) && Exists(shielded));
+        const auto reason = [&](int row) {
+            return window.results()->data(window.results()->index(row), ResultListModel::ReasonRole).toString();
+        };
+        QCOMPARE(reason(0), QStringLiteral("permission denied"));
+        QCOMPARE(reason(1), QStringLiteral("in use by sleep (%1)").arg(holder.pid()));
+        QCOMPARE(reason(2), QStringLiteral("inside a protected folder"));
+        QCOMPARE(window.results()->data(window.results()->index(2), Qt::ToolTipRole).toString(),
+            QString::fromStdString(shielded) + QStringLiteral("\ninside a protected folder"));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(shielded, "Defeated"));
+    }
+
+    // A folder protected from the directory list's menu is marked, kept in the
+    // settings, never searched and never deleted from, until the user clears it.
+    void aProtectedFolderIsNeitherSearchedNorDeletedFrom()
+    {
+        TempTree tree;
+        const std::string outside = tree.file("a.tmp");
+        const std::string inside = tree.file("keep/b.tmp");
+        const std::string deeper = tree.file("keep/deep/c.tmp");
+        TestHost host;
+        {
+            TFVantrel window(host);
+            window.DirectoryListBox1->openDirectory(tree.root());
+            ProtectFromMenu(window, tree.path("keep"));
+            QVERIFY(ItemOf(window, tree.path("keep"))->font().italic());
+            QVERIFY(!ItemOf(window, tree.root())->font().italic());
+        }
+        TFVantrel window(host); // the protection outlives the window
+        window.eFileType->setText(QStringLiteral("*.tmp"));
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QVERIFY(ItemOf(window, tree.path("keep"))->font().italic());
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        const Paths found = Listed(window);
+        QVERIFY(std::find(found.begin(), found.end(), outside) != found.end());
+        QVERIFY(std::find(found.begin(), found.end(), inside) == found.end());
+        QVERIFY(std::find(found.begin(), found.end(), deeper) == found.end());
+
+        window.DirectoryListBox1->openDirectory(tree.path("keep/deep"));
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        QCOMPARE(Listed(window), Paths{});
+
+        List(window, {inside, deeper});
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+        QVERIFY(Exists(inside) && Exists(deeper));
+
+        window.DirectoryListBox1->openDirectory(tree.path(""));
+        ProtectFromMenu(window, tree.path("keep")); // clears it
+        QVERIFY(!ItemOf(window, tree.path("keep"))->font().italic());
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        const Paths again = Listed(window);
+        QVERIFY(std::find(again.begin(), again.end(), deeper) != again.end());
     }
 
     void aRefusedFileGoesToTheTrashWithoutAMessage()

@@ -551,8 +551,9 @@ private slots:
             QWidget* target;
             QList<QAction*> actions;
         };
+        const QList<QAction*> protect = {window.ProtectFolder1, window.TickSeparator1};
         const std::vector<Case> cases = {{window.suiCheckListBox1->viewport(), ticks + languages},
-            {window.DirectoryListBox1->viewport(), languages}, {window.suiImagePanel1, languages},
+            {window.DirectoryListBox1->viewport(), protect + languages}, {window.suiImagePanel1, languages},
             {window.suiCheckListBox1->viewport(), ticks + languages}};
         for (const auto& [target, actions] : cases) {
             QContextMenuEvent event(
