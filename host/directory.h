@@ -2,6 +2,7 @@
 // One pass over a directory: its entries, in the order the file system returned them.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -46,6 +47,9 @@ struct FoundSize
 
     friend bool operator==(const FoundSize&, const FoundSize&) = default;
 };
+
+// For DirectoryTree::takeSizes: wait until every size asked for is read.
+inline constexpr std::chrono::milliseconds kWaitForAllSizes = std::chrono::milliseconds::max();
 
 // A size read after the file it belongs to was listed: `ticket` names the file.
 struct LateSize
@@ -164,9 +168,14 @@ public:
     // Asks for the size of the entry `name` of the current directory, read as fileSize
     // reads it; it comes from takeSizes with `ticket`.
     virtual void requestSize(std::string_view /*name*/, std::uint64_t /*ticket*/) { }
-    // Moves the sizes read since the last call to `out`; with `all`, first waits until
-    // every one asked for is read.
-    virtual void takeSizes(std::vector<LateSize>& out, bool /*all*/) { out.clear(); }
+    // Moves the sizes read since the last call to `out`, after waiting up to `waitForAll`
+    // for every one asked for (kWaitForAllSizes: as long as that takes). True when no
+    // size asked for is still to come.
+    virtual bool takeSizes(std::vector<LateSize>& out, std::chrono::milliseconds /*waitForAll*/)
+    {
+        out.clear();
+        return true;
+    }
 };
 
 } // namespace host

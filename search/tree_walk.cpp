@@ -12,6 +12,8 @@ namespace {
 // the walk asks for directories only, so hidden ones are never entered.
 constexpr unsigned kScanAttributes = 0x6E;
 constexpr unsigned kWalkAttributes = host::faDirectory;
+// How long the end of a walk waits for the last sizes before it lets events run.
+constexpr std::chrono::milliseconds kDrainStep(20);
 
 } // namespace
 
@@ -138,20 +140,20 @@ void TreeWalk::appendSizeLater(std::size_t i)
     sizesAsked_ = true;
 }
 
-// Hands the sink the sizes the tree has read; with `all`, every one asked for.
-void TreeWalk::deliverSizes(bool all)
+// Hands the sink the sizes the tree has read, after waiting up to `waitForAll` for the
+// rest.
+void TreeWalk::deliverSizes(std::chrono::milliseconds waitForAll)
 {
-    tree_->takeSizes(lateSizes_, all);
+    const bool allRead = tree_->takeSizes(lateSizes_, waitForAll);
     for (const host::LateSize& size : lateSizes_)
         sink_.sizeRead(size.ticket, size.bytes);
-    if (all)
-        sizesAsked_ = false;
+    sizesAsked_ = !allRead;
 }
 
 void TreeWalk::processEvents()
 {
     if (sizesAsked_)
-        deliverSizes(false);
+        deliverSizes(std::chrono::milliseconds(0));
     sink_.processEvents();
 }
 
@@ -257,8 +259,13 @@ void TreeWalk::scanOnly(const std::string& directory)
 // Ends the walk once the sink has every size it was promised.
 void TreeWalk::finish()
 {
-    if (sizesAsked_)
-        deliverSizes(true);
+    // Every size asked for reaches the sink before the walk returns; while a slow disk
+    // still reads them, events keep running, so the window never stops answering.
+    while (sizesAsked_) {
+        deliverSizes(kDrainStep);
+        if (sizesAsked_)
+            sink_.processEvents();
+    }
     tree_.reset();
 }
 

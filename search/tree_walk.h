@@ -3,6 +3,7 @@
 // exhaust the stack.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,7 +46,7 @@ private:
     void afterChild();
     host::FoundSize sizeOf(std::size_t i);
     void appendSizeLater(std::size_t i);
-    void deliverSizes(bool all);
+    void deliverSizes(std::chrono::milliseconds waitForAll);
     void processEvents();
     void finish();
     bool refreshPatterns();

@@ -246,13 +246,14 @@ void PosixDirectoryTree::requestSize(std::string_view name, std::uint64_t ticket
     sizeReader_.request(level.lent, name, ticket);
 }
 
-void PosixDirectoryTree::takeSizes(std::vector<LateSize>& out, bool all)
+bool PosixDirectoryTree::takeSizes(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll)
 {
-    sizeReader_.take(out, all);
+    const bool allRead = sizeReader_.take(out, waitForAll);
     if (!unread_.empty()) {
         out.insert(out.end(), unread_.begin(), unread_.end());
         unread_.clear();
     }
+    return allRead;
 }
 
 bool PosixDirectoryTree::read(DirectoryListing& listing)

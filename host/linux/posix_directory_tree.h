@@ -57,7 +57,7 @@ public:
     void readAhead(std::shared_ptr<const ReadAheadPlan> plan) override;
     bool readsSizesLater() const override { return true; }
     void requestSize(std::string_view name, std::uint64_t ticket) override;
-    void takeSizes(std::vector<LateSize>& out, bool all) override;
+    bool takeSizes(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll) override;
     // How many reader threads read ahead now, and how many listings the walk took from them.
     std::size_t readers() const { return readAhead_ ? readAhead_->readers() : 0; }
     std::size_t listingsTakenAhead() const { return readAhead_ ? readAhead_->takenListings() : 0; }

@@ -23,6 +23,7 @@ void SizeReader::request(const SharedDirectory& directory, std::string_view name
         static_cast<std::uint32_t>(name.size()), ticket});
     gathering_.names.append(name);
     gathering_.names.push_back('\0');
+    ++asked_;
     if (gathering_.requests.size() >= kBatch)
         hand();
 }
@@ -45,18 +46,24 @@ void SizeReader::hand()
         work_.notify_one();
 }
 
-void SizeReader::take(std::vector<LateSize>& out, bool all)
+bool SizeReader::take(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll)
 {
     out.clear();
-    if (all || (!gathering_.requests.empty() && ++takesSinceHanding_ >= kTakesBeforeHanding))
+    const bool waits = waitForAll.count() > 0;
+    if (waits || (!gathering_.requests.empty() && ++takesSinceHanding_ >= kTakesBeforeHanding))
         hand();
-    if (!all && !answered_.load(std::memory_order_acquire))
-        return;
+    if (!waits && !answered_.load(std::memory_order_acquire))
+        return taken_ == asked_;
     std::unique_lock lock(mutex_);
-    if (all)
-        done_.wait(lock, [this] { return queued_.empty() && !reading_; });
+    const auto allRead = [this] { return queued_.empty() && !reading_; };
+    if (waitForAll == kWaitForAllSizes)
+        done_.wait(lock, allRead);
+    else if (waits)
+        done_.wait_for(lock, waitForAll, allRead);
     out.swap(answers_);
     answered_.store(false, std::memory_order_relaxed);
+    taken_ += out.size();
+    return taken_ == asked_;
 }
 
 void SizeReader::run()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -32,9 +33,10 @@ public:
 
     // Asks for the size of `name` in `directory`, read without following a link.
     void request(const SharedDirectory& directory, std::string_view name, std::uint64_t ticket);
-    // Moves the sizes read so far to `out`, in the order they were asked for; with
-    // `all`, first waits until every one asked for is read.
-    void take(std::vector<LateSize>& out, bool all);
+    // Moves the sizes read so far to `out`, in the order they were asked for, after
+    // waiting up to `waitForAll` for every one asked for (kWaitForAllSizes: no limit).
+    // True when no size asked for is still to come.
+    bool take(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll);
 
 private:
     struct Request
@@ -60,6 +62,8 @@ private:
 
     Batch gathering_; // the walk's thread only
     unsigned takesSinceHanding_ = 0;
+    std::uint64_t asked_ = 0; // the walk's thread only, as taken_
+    std::uint64_t taken_ = 0;
 
     std::mutex mutex_;
     std::condition_variable work_;

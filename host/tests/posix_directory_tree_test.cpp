@@ -100,7 +100,7 @@ using Sizes = std::map<std::uint64_t, std::optional<std::uint64_t>>;
 void TakeInto(PosixDirectoryTree& walk, Sizes& sizes, bool all)
 {
     std::vector<host::LateSize> taken;
-    walk.takeSizes(taken, all);
+    walk.takeSizes(taken, all ? host::kWaitForAllSizes : std::chrono::milliseconds(0));
     for (const host::LateSize& size : taken)
         EXPECT_TRUE(sizes.emplace(size.ticket, size.bytes).second) << "ticket " << size.ticket << " twice";
 }
