@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "testsupport/child_process.h"
+#include "testsupport/found_in.h"
 #include "testsupport/mount_namespace.h"
 #endif
 
@@ -44,7 +46,9 @@ public:
         reasons.emplace_back(reason);
     }
     void processEvents() override { ++events; }
+    void tried(const cleanup::ListedEntry&, const host::Removal& outcome) override { outcomes.push_back(outcome); }
 
+    std::vector<host::Removal> outcomes;
     Paths statuses;
     Paths kept;
     Paths reasons;
@@ -86,7 +90,7 @@ protected:
             entries.push_back({found.paths[i], found.found[i], false, {}});
         betweenSearchAndDelete();
         RecordingPass pass;
-        cleanup::RunDeletePass(host, entries, false, pass);
+        cleanup::RunDeletePass(host, entries, false, pass, protectedFolders);
         return pass;
     }
 
@@ -98,6 +102,7 @@ protected:
     TempTree tree;
     testsupport::ScopedEnvironment env{"XDG_DATA_HOME", "HOME"};
     testsupport::SystemHostProxy realHost;
+    search::ProtectedFolders protectedFolders;
     Paths listed;
 };
 
@@ -437,4 +442,77 @@ TEST_F(DeletePass, NeitherDeletingNorTrashingReachesIntoAMountAndAVolumeKeepsIts
 }
 
 } // namespace
+
+using Outcome = host::Removal::Outcome;
+
+// What each file gave back: its bytes when this pass removed its last link, nothing
+// for a second link, a second row or a file gone already.
+TEST_F(DeletePass, EachRemovalCountsOnlyTheBytesItFreed)
+{
+    tree.file("r/whole.tmp", std::string(1000, 'w'));
+    tree.file("r/linked.tmp", std::string(500, 'l'));
+    ::link(tree.path("r/linked.tmp").c_str(), tree.path("elsewhere").c_str());
+
+    const RecordingPass pass = searchThenDeleteAll(tree.path("r"), {"*.tmp", "whole.*"}, [] {}, realHost);
+
+    ASSERT_EQ(listed.size(), 3u);
+    ASSERT_EQ(pass.outcomes.size(), 3u);
+    bool wholeSeen = false;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const host::Removal& removal = pass.outcomes[i];
+        if (listed[i] == tree.path("r/linked.tmp")) {
+            EXPECT_EQ(removal.outcome, Outcome::Removed);
+            EXPECT_EQ(removal.freedBytes, 0u); // "elsewhere" still holds its data
+        } else {
+            EXPECT_EQ(removal.outcome, wholeSeen ? Outcome::AlreadyGone : Outcome::Removed) << i;
+            EXPECT_EQ(removal.freedBytes, wholeSeen ? 0u : 1000u) << i;
+            wholeSeen = true;
+        }
+    }
+}
+
+// A file in a protected folder, or one a running program holds open, resists both
+// ways, untouched and kept out of the trash, and says why.
+TEST_F(DeletePass, ProtectedAndOpenFilesResistBothWaysAndSayWhy)
+{
+    const std::string shielded = tree.file("r/keep/a.tmp");
+    const std::string held = tree.file("r/held.tmp");
+    const std::string loose = tree.file("r/loose.tmp");
+    protectedFolders = search::ProtectedFolders({tree.path("r/keep")});
+    TrashOnlyHost trashOnly;
+    for (host::Host* host : {static_cast<host::Host*>(&realHost), static_cast<host::Host*>(&trashOnly)}) {
+        testsupport::ChildProcess holder({"/bin/sleep", "30"}, held);
+        std::vector<cleanup::ListedEntry> entries;
+        for (const std::string& path : {shielded, held, loose})
+            entries.push_back({path, testsupport::FoundInParent(path), false, {}});
+        RecordingPass pass;
+        cleanup::RunDeletePass(*host, entries, false, pass, protectedFolders);
+
+        EXPECT_EQ(pass.kept, (Paths{shielded, held}));
+        ASSERT_EQ(pass.reasons.size(), 2u);
+        EXPECT_EQ(pass.reasons[0], "inside a protected folder");
+        if (host == &realHost) { // the other host's deletion refuses everything for a reason of its own
+            EXPECT_EQ(pass.reasons[1], "in use by sleep (" + std::to_string(holder.pid()) + ")");
+        }
+        EXPECT_EQ(pass.statuses.back(), host == &realHost ? Success(loose) : Failure(held));
+        EXPECT_TRUE(Exists(shielded) && Exists(held) && !Exists(loose));
+        EXPECT_FALSE(Exists(trashed("a.tmp")) || Exists(trashed("held.tmp")));
+        tree.file("r/loose.tmp");
+    }
+}
+
+TEST_F(DeletePass, AFileOnAReadOnlyVolumeSaysSo)
+{
+    tree.file("vol/x.tmp");
+    const auto run = testsupport::InPrivateMountNamespace([&]() -> std::string {
+        if (::mount(tree.path("vol").c_str(), tree.path("vol").c_str(), nullptr, MS_BIND, nullptr) != 0
+            || ::mount(nullptr, tree.path("vol").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            return "cannot mount read-only\n";
+        const RecordingPass pass = searchThenDeleteAll(tree.path("vol"), {"*.tmp"}, [] {}, realHost);
+        return pass.reasons.empty() ? "nothing kept\n" : pass.reasons.front() + "\n";
+    });
+    if (!run.available)
+        GTEST_SKIP() << run.whyNot;
+    EXPECT_EQ(run.output, "on a read-only file system\n");
+}
 #endif
