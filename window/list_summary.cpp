@@ -31,8 +31,7 @@ QString Template(host::Host& host, int offset)
 
 QString SizeText(std::uint64_t bytes)
 {
-    return NumberLocale().formattedDataSize(
-        static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
+    return NumberLocale().formattedDataSize(static_cast<qint64>(bytes), 1, QLocale::DataSizeIecFormat);
 }
 
 QString SearchingSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes)
@@ -44,7 +43,8 @@ QString SearchingSummary(host::Host& host, std::uint64_t files, std::uint64_t by
 QString SearchedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes, double seconds)
 {
     const int offset = files == 1 ? lang::text::SearchedSummaryOne : lang::text::SearchedSummary;
-    return Template(host, offset).arg(Count(files), SizeText(bytes), NumberLocale().toString(seconds, 'f', 1));
+    return Template(host, offset)
+        .arg(Count(files), SizeText(bytes), NumberLocale().toString(seconds, 'f', 1));
 }
 
 QString DeletingSummary(host::Host& host, std::uint64_t done, std::uint64_t total)

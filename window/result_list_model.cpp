@@ -24,7 +24,8 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
         return FromBytes(path(row));
     case Qt::ToolTipRole:
-        return reason(row).empty() ? FromBytes(path(row)) : FromBytes(path(row)) + u'\n' + FromBytes(reason(row));
+        return reason(row).empty() ? FromBytes(path(row))
+                                   : FromBytes(path(row)) + u'\n' + FromBytes(reason(row));
     case ReasonRole:
         return reason(row).empty() ? QVariant() : QVariant(FromBytes(reason(row)));
     case Qt::CheckStateRole:
@@ -201,6 +202,7 @@ std::vector<ResultListModel::Entry> ResultListModel::snapshot() const
     std::vector<Entry> out;
     out.reserve(entries_.size());
     for (std::size_t row = 0; row < entries_.size(); ++row)
-        out.push_back({std::string(path(row)), foundIn(row), isTicked(row), size(row), std::string(reason(row))});
+        out.push_back(
+            {std::string(path(row)), foundIn(row), isTicked(row), size(row), std::string(reason(row))});
     return out;
 }

@@ -17,7 +17,8 @@ class QListWidget;
 class WindowPatterns final : public search::PatternSource
 {
 public:
-    WindowPatterns(QLineEdit& maskField, QListWidget& typeList, const search::ProtectedFolders& protectedFolders);
+    WindowPatterns(
+        QLineEdit& maskField, QListWidget& typeList, const search::ProtectedFolders& protectedFolders);
     ~WindowPatterns() override;
     WindowPatterns(const WindowPatterns&) = delete;
     WindowPatterns& operator=(const WindowPatterns&) = delete;

@@ -46,7 +46,10 @@ public:
         reasons.emplace_back(reason);
     }
     void processEvents() override { ++events; }
-    void tried(const cleanup::ListedEntry&, const host::Removal& outcome) override { outcomes.push_back(outcome); }
+    void tried(const cleanup::ListedEntry&, const host::Removal& outcome) override
+    {
+        outcomes.push_back(outcome);
+    }
 
     std::vector<host::Removal> outcomes;
     Paths statuses;
@@ -453,7 +456,8 @@ TEST_F(DeletePass, EachRemovalCountsOnlyTheBytesItFreed)
     tree.file("r/linked.tmp", std::string(500, 'l'));
     ::link(tree.path("r/linked.tmp").c_str(), tree.path("elsewhere").c_str());
 
-    const RecordingPass pass = searchThenDeleteAll(tree.path("r"), {"*.tmp", "whole.*"}, [] {}, realHost);
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp", "whole.*"}, [] {}, realHost);
 
     ASSERT_EQ(listed.size(), 3u);
     ASSERT_EQ(pass.outcomes.size(), 3u);
@@ -506,9 +510,11 @@ TEST_F(DeletePass, AFileOnAReadOnlyVolumeSaysSo)
     tree.file("vol/x.tmp");
     const auto run = testsupport::InPrivateMountNamespace([&]() -> std::string {
         if (::mount(tree.path("vol").c_str(), tree.path("vol").c_str(), nullptr, MS_BIND, nullptr) != 0
-            || ::mount(nullptr, tree.path("vol").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0)
+            || ::mount(nullptr, tree.path("vol").c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr)
+                != 0)
             return "cannot mount read-only\n";
-        const RecordingPass pass = searchThenDeleteAll(tree.path("vol"), {"*.tmp"}, [] {}, realHost);
+        const RecordingPass pass = searchThenDeleteAll(
+            tree.path("vol"), {"*.tmp"}, [] {}, realHost);
         return pass.reasons.empty() ? "nothing kept\n" : pass.reasons.front() + "\n";
     });
     if (!run.available)

@@ -29,7 +29,10 @@ public:
     host::DirectoryId currentDirectory() const override { return inner_->currentDirectory(); }
     std::optional<std::uint64_t> fileSize(std::string_view name) override { return inner_->fileSize(name); }
     bool readsSizesLater() const override { return inner_->readsSizesLater(); }
-    void requestSize(std::string_view name, std::uint64_t ticket) override { inner_->requestSize(name, ticket); }
+    void requestSize(std::string_view name, std::uint64_t ticket) override
+    {
+        inner_->requestSize(name, ticket);
+    }
     bool takeSizes(std::vector<host::LateSize>& out, std::chrono::milliseconds waitForAll) override
     {
         if (waitForAll.count() > 0 && waits_++ < slowRounds_) {

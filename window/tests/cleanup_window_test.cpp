@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QMenu>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -317,7 +317,9 @@ private slots:
         QCOMPARE(Listed(window), (Paths{denied, held, shielded}));
         QVERIFY(Exists(denied) && Exists(held) && Exists(shielded));
         const auto reason = [&](int row) {
-            return window.results()->data(window.results()->index(row), ResultListModel::ReasonRole).toString();
+            return window.results()
+                ->data(window.results()->index(row), ResultListModel::ReasonRole)
+                .toString();
         };
         QCOMPARE(reason(0), QStringLiteral("permission denied"));
         QCOMPARE(reason(1), QStringLiteral("in use by sleep (%1)").arg(holder.pid()));
