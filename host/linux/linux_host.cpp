@@ -32,7 +32,7 @@ std::unique_ptr<DirectoryTree> LinuxHost::newDirectoryTree()
 
 std::unique_ptr<FileRemover> LinuxHost::newFileRemover()
 {
-    return std::make_unique<ListedFileRemover>(RemovalProtections());
+    return std::make_unique<ListedFileRemover>(RemovalProtections(packages_));
 }
 
 std::string LinuxHost::modulePath()

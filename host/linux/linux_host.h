@@ -2,13 +2,22 @@
 // The Host of a Linux desktop.
 #pragma once
 
+#include <utility>
+
 #include "host/host.h"
+#include "host/linux/package_files.h"
 
 namespace host::linux_host {
 
 class LinuxHost : public Host
 {
 public:
+    // `packages`: where the databases of installed packages are, whose files no delete
+    // pass removes (the system's own unless a test says otherwise).
+    explicit LinuxHost(PackageDatabases packages = {})
+        : packages_(std::move(packages))
+    {
+    }
     std::unique_ptr<DirectoryTree> newDirectoryTree() override;
     std::unique_ptr<FileRemover> newFileRemover() override;
     std::string modulePath() override;
@@ -27,6 +36,9 @@ public:
     std::string loadString(int id) override;
     void startBatch(const std::string& path) override;
     bool runningAsAdministrator() override;
+
+private:
+    PackageDatabases packages_;
 };
 
 // Whether a volume of this type, mounted from `source`, is a drive that Search All walks:

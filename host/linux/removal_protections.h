@@ -5,17 +5,23 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <optional>
 
 #include "host/host.h"
 #include "host/linux/open_files.h"
+#include "host/linux/package_files.h"
 
 namespace host::linux_host {
 
-// One delete pass's view of what is protected: read once, at the first file asked about.
+// One delete pass's view of what is protected: the open files are read at the first
+// regular file asked about; the package tables are shared between passes until the
+// package databases change.
 class RemovalProtections
 {
 public:
+    explicit RemovalProtections(const PackageDatabases& packages = {});
+
     // Why the entry `name` of the open directory `directoryFd`, examined as `file`, must
     // stay; nothing when it may go.
     std::optional<Removal> refusal(int directoryFd, const char* name, const struct stat& file);
@@ -23,6 +29,7 @@ public:
 private:
     std::optional<Removal> inUse(const struct stat& file);
 
+    std::shared_ptr<PackageFiles> packages_;
     std::optional<OpenFiles> openFiles_;
 };
 

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "host/linux/linux_host.h"
 #include "host/linux/package_files.h"
 #include "host/linux/unique_fd.h"
+#include "testsupport/found_in.h"
 #include "testsupport/read_file.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_environment.h"
@@ -280,6 +282,38 @@ TEST(PackageFiles, RpmsOwnAnswerNamesItsPackagesFiles)
     EXPECT_EQ(OwnerIn(files, directory, "librpm.chk"), "vantrel-rpm-probe");
     EXPECT_EQ(OwnerIn(files, directory, "with space.chk"), "vantrel-rpm-probe");
     EXPECT_EQ(OwnerIn(files, directory, "unowned.chk"), std::nullopt);
+}
+
+} // namespace
+
+namespace {
+
+// The remover of a host that reads the private database leaves the package's file
+// where it is, both ways, says whose it is, and removes the file beside it.
+TEST(PackageFiles, TheRemoverLeavesAPackagesFileAndSaysWhose)
+{
+    TempTree tree;
+    tree.dir("db/info");
+    tree.dir("db/updates");
+    tree.file("db/status", "");
+    tree.dir("root/usr/lib");
+    ASSERT_TRUE(BuildPackage(tree, "vantrel-owned", "Architecture: all\n", {"usr/lib/owned.chk"}));
+    ASSERT_TRUE(PrivateDpkgRun(tree, {"dpkg", "--install", tree.path("vantrel-owned.deb")}));
+    const std::string owned = tree.path("root/usr/lib/owned.chk");
+    const std::string loose = tree.file("root/usr/lib/loose.chk");
+    host::linux_host::LinuxHost host(PrivateDpkg(tree));
+    const auto remover = host.newFileRemover();
+
+    for (const bool toTrash : {false, true}) {
+        const host::ListedFile file{owned, testsupport::FoundInParent(owned)};
+        const host::Removal removal = toTrash ? remover->recycle(file) : remover->deleteFile(file);
+        EXPECT_EQ(removal.outcome, host::Removal::Outcome::Refused);
+        EXPECT_EQ(removal.refusal, host::Refusal::PackageFile);
+        EXPECT_EQ(removal.detail, "vantrel-owned");
+    }
+    EXPECT_TRUE(testsupport::Exists(owned));
+    EXPECT_TRUE(remover->deleteFile({loose, testsupport::FoundInParent(loose)}));
+    EXPECT_FALSE(testsupport::Exists(loose));
 }
 
 } // namespace
