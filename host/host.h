@@ -61,17 +61,19 @@ enum class Refusal {
 // What became of a file a remover was asked to remove.
 struct Removal
 {
-    enum class Outcome { Removed, AlreadyGone, Refused };
+    // Removed: deleted now. Trashed: moved into the trash now (it still takes its room
+    // there). AlreadyGone: no longer in its place before this call.
+    enum class Outcome { Removed, Trashed, AlreadyGone, Refused };
     Outcome outcome = Outcome::Refused;
-    std::uint64_t freedBytes = 0; // what removing it gave back (0 while another link to it remains)
     Refusal refusal = Refusal::None; // when refused
     std::string detail;
 
-    static Removal Gone(std::uint64_t freed) { return {Outcome::Removed, freed, Refusal::None, {}}; }
-    static Removal WasGone() { return {Outcome::AlreadyGone, 0, Refusal::None, {}}; }
+    static Removal Gone() { return {Outcome::Removed, Refusal::None, {}}; }
+    static Removal InTrash() { return {Outcome::Trashed, Refusal::None, {}}; }
+    static Removal WasGone() { return {Outcome::AlreadyGone, Refusal::None, {}}; }
     static Removal Refused(Refusal why, std::string detail = {})
     {
-        return {Outcome::Refused, 0, why, std::move(detail)};
+        return {Outcome::Refused, why, std::move(detail)};
     }
     // True when the file is no longer in its place: removed now, or gone already.
     explicit operator bool() const { return outcome != Outcome::Refused; }

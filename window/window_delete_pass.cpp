@@ -47,7 +47,10 @@ void WindowDeletePass::tried(const cleanup::ListedEntry& entry, const host::Remo
     switch (outcome.outcome) {
     case host::Removal::Outcome::Removed:
         ++progress_.removed;
-        progress_.freed += outcome.freedBytes;
+        progress_.freed += entry.size.bytes; // as the search read it
+        break;
+    case host::Removal::Outcome::Trashed:
+        ++progress_.removed; // gone from its place, but its room is still taken
         break;
     case host::Removal::Outcome::AlreadyGone:
         break; // an earlier row of the same file, or someone else, removed it

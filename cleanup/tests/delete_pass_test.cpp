@@ -448,30 +448,19 @@ TEST_F(DeletePass, NeitherDeletingNorTrashingReachesIntoAMountAndAVolumeKeepsIts
 
 using Outcome = host::Removal::Outcome;
 
-// What each file gave back: its bytes when this pass removed its last link, nothing
-// for a second link, a second row or a file gone already.
-TEST_F(DeletePass, EachRemovalCountsOnlyTheBytesItFreed)
+// A file listed twice is removed by its first row only; the trash says it took a file
+// rather than removed it.
+TEST_F(DeletePass, AFileListedTwiceIsRemovedOnceAndTheTrashSaysSo)
 {
-    tree.file("r/whole.tmp", std::string(1000, 'w'));
-    tree.file("r/linked.tmp", std::string(500, 'l'));
-    ::link(tree.path("r/linked.tmp").c_str(), tree.path("elsewhere").c_str());
+    TrashOnlyHost trashOnly;
+    for (host::Host* host : {static_cast<host::Host*>(&realHost), static_cast<host::Host*>(&trashOnly)}) {
+        tree.file("r/whole.tmp");
+        const RecordingPass pass = searchThenDeleteAll(tree.path("r"), {"*.tmp", "whole.*"}, [] {}, *host);
 
-    const RecordingPass pass = searchThenDeleteAll(
-        tree.path("r"), {"*.tmp", "whole.*"}, [] {}, realHost);
-
-    ASSERT_EQ(listed.size(), 3u);
-    ASSERT_EQ(pass.outcomes.size(), 3u);
-    bool wholeSeen = false;
-    for (std::size_t i = 0; i < listed.size(); ++i) {
-        const host::Removal& removal = pass.outcomes[i];
-        if (listed[i] == tree.path("r/linked.tmp")) {
-            EXPECT_EQ(removal.outcome, Outcome::Removed);
-            EXPECT_EQ(removal.freedBytes, 0u); // "elsewhere" still holds its data
-        } else {
-            EXPECT_EQ(removal.outcome, wholeSeen ? Outcome::AlreadyGone : Outcome::Removed) << i;
-            EXPECT_EQ(removal.freedBytes, wholeSeen ? 0u : 1000u) << i;
-            wholeSeen = true;
-        }
+        ASSERT_EQ(listed.size(), 2u);
+        ASSERT_EQ(pass.outcomes.size(), 2u);
+        EXPECT_EQ(pass.outcomes[0].outcome, host == &realHost ? Outcome::Removed : Outcome::Trashed);
+        EXPECT_EQ(pass.outcomes[1].outcome, Outcome::AlreadyGone);
     }
 }
 

@@ -38,12 +38,6 @@ bool SplitBelowRoot(std::string_view path, std::size_t rootLength, std::vector<s
     }
 }
 
-// The bytes removing a file gives back: none while another link keeps its data.
-std::uint64_t FreedBy(const struct stat& file)
-{
-    return file.st_nlink <= 1 ? static_cast<std::uint64_t>(file.st_size) : 0;
-}
-
 } // namespace
 
 Removal RefusalFor(int error)
@@ -101,41 +95,35 @@ int ListedFileRemover::listedDirectory(const ListedFile& file, const char*& name
     return fd;
 }
 
-// Reaches the file's directory and examines the file as it is now: nothing when it
-// may be removed, else why not.
-std::optional<Removal> ListedFileRemover::check(const ListedFile& file, Reached& reached)
-{
-    reached.directory = listedDirectory(file, reached.name);
-    if (reached.directory < 0)
-        return Removal::Refused(Refusal::FolderChanged);
-    if (::fstatat(reached.directory, reached.name, &reached.file, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT ? Removal::WasGone() : RefusalFor(errno);
-    if (S_ISDIR(reached.file.st_mode))
-        return Removal::Refused(Refusal::FolderChanged); // a listed file has become a directory
-    return protections_.refusal(reached.directory, reached.name, reached.file);
-}
-
 Removal ListedFileRemover::deleteFile(const ListedFile& file)
 {
-    Reached reached;
-    if (auto refused = check(file, reached))
+    const char* name = nullptr;
+    const int directory = listedDirectory(file, name);
+    if (directory < 0)
+        return Removal::Refused(Refusal::FolderChanged);
+    if (auto refused = protections_.refusal(directory, name))
         return *refused;
     // unlinkat without AT_REMOVEDIR never removes a directory. A file that is no
     // longer there is gone, which is what was asked for.
-    if (::unlinkat(reached.directory, reached.name, 0) != 0)
-        return errno == ENOENT ? Removal::WasGone() : RefusalFor(errno);
-    return Removal::Gone(FreedBy(reached.file));
+    if (::unlinkat(directory, name, 0) == 0)
+        return Removal::Gone();
+    if (errno == ENOENT)
+        return Removal::WasGone();
+    return errno == EISDIR ? Removal::Refused(Refusal::FolderChanged) : RefusalFor(errno);
 }
 
 Removal ListedFileRemover::recycle(const ListedFile& file)
 {
-    Reached reached;
-    if (auto refused = check(file, reached))
+    const char* name = nullptr;
+    const int directory = listedDirectory(file, name);
+    if (directory < 0)
+        return Removal::Refused(Refusal::FolderChanged);
+    if (auto refused = protections_.refusal(directory, name))
         return *refused;
-    // The file keeps its room in the trash: moving it there frees nothing yet.
-    if (!MoveToTrash(reached.directory, reached.name, file.path))
+    errno = 0;
+    if (!MoveToTrash(directory, name, file.path))
         return RefusalFor(errno);
-    return Removal::Gone(0);
+    return Removal::InTrash();
 }
 
 } // namespace host::linux_host

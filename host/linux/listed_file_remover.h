@@ -32,16 +32,6 @@ public:
     Removal recycle(const ListedFile& file) override;
 
 private:
-    // The file's directory, open, and the file as found in it.
-    struct Reached
-    {
-        int directory = -1;
-        const char* name = nullptr;
-        struct stat file
-        {
-        };
-    };
-    std::optional<Removal> check(const ListedFile& file, Reached& reached);
     // The descriptor of the directory `file` was listed in, with the file's name;
     // -1 when the path no longer leads to that directory.
     int listedDirectory(const ListedFile& file, const char*& name);

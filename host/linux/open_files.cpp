@@ -85,12 +85,30 @@ OpenFiles OpenFiles::Scan(const std::string& procRoot)
     return found;
 }
 
+namespace {
+
+// The last component of the path a descriptor's link shows: the name the file was
+// opened under, or renamed to since.
+std::string NameBehind(int fdFolder, const char* descriptor)
+{
+    char target[4096];
+    const ssize_t length = ::readlinkat(fdFolder, descriptor, target, sizeof target);
+    if (length <= 0)
+        return {};
+    const std::string_view path(target, static_cast<std::size_t>(length));
+    return std::string(path.substr(path.rfind('/') + 1));
+}
+
+} // namespace
+
 void OpenFiles::addHeldBy(int fdFolder, pid_t pid, std::vector<char>& buffer)
 {
     ForEachNumberedEntry(fdFolder, buffer, [&](const char* name, int /*descriptor*/) {
         Held file{0, 0, pid};
-        if (RegularFileBehind(fdFolder, name, file.device, file.inode))
+        if (RegularFileBehind(fdFolder, name, file.device, file.inode)) {
             held_.push_back(file);
+            names_.insert(NameBehind(fdFolder, name));
+        }
     });
 }
 
@@ -106,6 +124,11 @@ void OpenFiles::index()
         if (devices_.empty() || devices_.back() != file.device)
             devices_.push_back(file.device);
     }
+}
+
+bool OpenFiles::mayHold(std::string_view name) const
+{
+    return names_.contains(std::string(name));
 }
 
 bool OpenFiles::anyOn(dev_t device) const

@@ -7,6 +7,8 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace host::linux_host {
@@ -21,6 +23,10 @@ public:
     // is found when `procRoot` cannot be read.
     static OpenFiles Scan(const std::string& procRoot = "/proc");
 
+    // Whether an open file has this name (in any folder): lets the remover skip a stat
+    // for every other name. A file open under another of its hard links' names is not
+    // seen by it.
+    bool mayHold(std::string_view name) const;
     // Whether any open file lies on `device`: lets the remover skip a stat for files elsewhere.
     bool anyOn(dev_t device) const;
     // The process that holds the file with this identity open, if any (the lowest
@@ -39,6 +45,7 @@ private:
 
     std::vector<Held> held_; // sorted by device, inode and process, one per file
     std::vector<dev_t> devices_; // sorted, each once
+    std::unordered_set<std::string> names_; // the names the open files are open under
 };
 
 // The name a process runs under (its "comm"), or empty text when it has ended.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/linux/removal_protections.h"
 
+#include <fcntl.h>
+
 #include <string>
 #include <utility>
 
@@ -57,21 +59,25 @@ RemovalProtections::RemovalProtections(const PackageDatabases& packages)
 {
 }
 
-std::optional<Removal> RemovalProtections::refusal(int directoryFd, const char* name, const struct stat& file)
+std::optional<Removal> RemovalProtections::refusal(int directoryFd, const char* name)
 {
     if (auto package = packages_->owner(directoryFd, name))
         return Removal::Refused(Refusal::PackageFile, std::move(*package));
-    return inUse(file);
+    return inUse(directoryFd, name);
 }
 
 // A regular file a running program holds open resists, as a sharing violation does.
-std::optional<Removal> RemovalProtections::inUse(const struct stat& file)
+std::optional<Removal> RemovalProtections::inUse(int directoryFd, const char* name)
 {
-    if (!S_ISREG(file.st_mode))
-        return std::nullopt;
     if (!openFiles_)
         openFiles_ = OpenFiles::Scan();
-    if (!openFiles_->anyOn(file.st_dev))
+    if (!openFiles_->mayHold(name))
+        return std::nullopt;
+    struct stat file
+    {
+    };
+    if (::fstatat(directoryFd, name, &file, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(file.st_mode)
+        || !openFiles_->anyOn(file.st_dev))
         return std::nullopt;
     const auto pid = openFiles_->holder(file.st_dev, file.st_ino);
     if (!pid)

@@ -22,12 +22,12 @@ class RemovalProtections
 public:
     explicit RemovalProtections(const PackageDatabases& packages = {});
 
-    // Why the entry `name` of the open directory `directoryFd`, examined as `file`, must
-    // stay; nothing when it may go.
-    std::optional<Removal> refusal(int directoryFd, const char* name, const struct stat& file);
+    // Why the entry `name` of the open directory `directoryFd` must stay; nothing when
+    // it may go. Examines the entry itself only when its name is one an open file has.
+    std::optional<Removal> refusal(int directoryFd, const char* name);
 
 private:
-    std::optional<Removal> inUse(const struct stat& file);
+    std::optional<Removal> inUse(int directoryFd, const char* name);
 
     std::shared_ptr<PackageFiles> packages_;
     std::optional<OpenFiles> openFiles_;

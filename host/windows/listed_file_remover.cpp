@@ -42,16 +42,6 @@ bool IsNoDirectory(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-// The bytes that deleting the file gives back: its size (a second hard link, which
-// would keep them, is rare enough on Windows not to ask for).
-std::uint64_t FileSize(const std::string& path)
-{
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
-        return 0;
-    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
 // Why the system refused, in its own words where no reason of ours fits.
 Removal FromLastError(DWORD error)
 {
@@ -107,10 +97,9 @@ Removal ListedFileRemover::deleteFile(const ListedFile& file)
         held_.clear();
         return Removal::Refused(Refusal::FolderChanged);
     }
-    const std::uint64_t freed = FileSize(file.path);
     // DeleteFileA never removes a directory; a file that is no longer there is gone,
     // which is what was asked for.
-    Removal removal = Removal::Gone(freed);
+    Removal removal = Removal::Gone();
     if (!DeleteFileA(file.path.c_str()))
         removal = GetLastError() == ERROR_FILE_NOT_FOUND ? Removal::WasGone() : FromLastError(GetLastError());
     held_.clear();
@@ -130,9 +119,8 @@ Removal ListedFileRemover::recycle(const ListedFile& file)
             operation.wFunc = FO_DELETE;
             operation.pFrom = source.c_str();
             operation.fFlags = kRecycleFlags;
-            // The file still takes its room in the Recycle Bin: nothing is freed yet.
             if (SHFileOperationA(&operation) == 0 && !operation.fAnyOperationsAborted)
-                removal = Removal::Gone(0);
+                removal = Removal::InTrash();
         }
     }
     held_.clear();
