@@ -12,6 +12,8 @@ packages=(
   librsvg2-bin scdoc gzip file dpkg-dev desktop-file-utils appstream lintian debootstrap
   # tests
   libgtest-dev libgmock-dev xvfb xauth util-linux python3 findutils fonts-dejavu-core
+  # tests on an exFAT volume (a FAT-family file system that renumbers directories): mkfs.exfat and mount.exfat-fuse
+  exfatprogs exfat-fuse
   # fuzzing (fuzz/): Clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # the Windows build (MinGW-w64, GoogleTest's sources) and its tests under the 64-bit Wine
