@@ -15,17 +15,35 @@
 
 namespace host {
 
-// What identifies a directory on the system for as long as it exists (on Linux its
-// device and inode). A listed file is deleted only through the directory it was
-// found in, so a directory renamed away or replaced since is never reached again.
+// What identifies a directory on the system for as long as it exists: on Linux its
+// device and inode, on Windows its volume's serial number and file index. A listed
+// file is deleted only through the directory it was found in, so a directory renamed
+// away or replaced since is never reached again.
+//
+// Some file systems give a directory a new inode number each time they load it (on
+// Linux the FAT family and FUSE), so once a search has let go of it the number tells
+// nothing. There the directory is told by its birth time, where the file system keeps
+// one, and otherwise by its device alone, with the path to it walked again without
+// following links and without leaving the root's mount.
 struct DirectoryId
 {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    std::uint64_t born = 0; // birth time in nanoseconds, read only where `renumbered`; 0: not told
+    bool renumbered = false; // the inode number lasts only while the directory stays loaded
 
     bool known() const { return inode != 0; }
     friend bool operator==(const DirectoryId&, const DirectoryId&) = default;
 };
+
+// Whether `now`, the directory a listed file's path leads to at present, is `listed`,
+// the one the search found the file in.
+inline bool SameDirectory(const DirectoryId& listed, const DirectoryId& now)
+{
+    if (listed.device != now.device || listed.renumbered != now.renumbered)
+        return false;
+    return listed.renumbered ? listed.born == now.born : listed.inode == now.inode;
+}
 
 // Where a listed file was found: the directory that held it, and how much of its
 // path names the root the walk started from (opened as given; no link below it is

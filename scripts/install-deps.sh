@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libgmock-dev xvfb xauth util-linux python3 findutils fonts-dejavu-core
   # rpm and rpmbuild, for the package-files tests on a private rpm database
   rpm
+  # tests on an exFAT volume (a FAT-family file system that renumbers directories): mkfs.exfat and mount.exfat-fuse
+  exfatprogs exfat-fuse
   # fuzzing (fuzz/): Clang with libFuzzer and the sanitizer runtimes
   clang libclang-rt-14-dev
   # the Windows build (MinGW-w64, GoogleTest's sources) and its tests under the 64-bit Wine

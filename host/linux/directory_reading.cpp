@@ -2,8 +2,10 @@
 #include "host/linux/directory_reading.h"
 
 #include <dirent.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -23,16 +25,20 @@ std::uint64_t Nanoseconds(std::int64_t seconds, std::int64_t nanoseconds)
 
 } // namespace
 
-bool Examine(int fd, FileIdentity& id)
+bool Examine(int fd, FileIdentity& id, bool birth)
 {
     struct statx sx
     {
     };
-    if (::statx(fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_CTIME | STATX_MNT_ID, &sx) == 0) {
+    const unsigned mask = STATX_TYPE | STATX_INO | STATX_CTIME | STATX_MNT_ID | (birth ? STATX_BTIME : 0U);
+    if (::statx(fd, "", AT_EMPTY_PATH, mask, &sx) == 0) {
         id.device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
         id.inode = sx.stx_ino;
         id.mount = (sx.stx_mask & STATX_MNT_ID) != 0 ? sx.stx_mnt_id : 0;
         id.changed = Nanoseconds(sx.stx_ctime.tv_sec, sx.stx_ctime.tv_nsec);
+        id.born = birth && (sx.stx_mask & STATX_BTIME) != 0
+            ? Nanoseconds(sx.stx_btime.tv_sec, sx.stx_btime.tv_nsec)
+            : 0;
         id.directory = S_ISDIR(sx.stx_mode);
         return true;
     }
@@ -45,8 +51,26 @@ bool Examine(int fd, FileIdentity& id)
     id.inode = st.st_ino;
     id.mount = 0;
     id.changed = Nanoseconds(st.st_ctim.tv_sec, st.st_ctim.tv_nsec);
+    id.born = 0;
     id.directory = S_ISDIR(st.st_mode);
     return true;
+}
+
+bool RenumbersDirectories(int fd)
+{
+    struct statfs fs
+    {
+    };
+    if (::fstatfs(fd, &fs) != 0)
+        return false; // the stricter answer: directories are then told by inode
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case MSDOS_SUPER_MAGIC:
+    case EXFAT_SUPER_MAGIC:
+    case FUSE_SUPER_MAGIC:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool ReadEntries(int fd, std::vector<char>& buffer, DirectoryListing& listing)

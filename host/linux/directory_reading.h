@@ -24,11 +24,19 @@ struct FileIdentity
     ino_t inode = 0;
     std::uint64_t mount = 0; // 0: not told
     std::uint64_t changed = 0; // change time in nanoseconds
+    std::uint64_t born = 0; // birth time in nanoseconds, when asked for and told; else 0
     bool directory = false;
 };
 
-// statx with the mount id where the kernel has it, fstat elsewhere; false when neither works.
-bool Examine(int fd, FileIdentity& id);
+// statx with the mount id where the kernel has it, fstat elsewhere; false when neither
+// works. The birth time is asked for only with `birth`, as some file systems (FUSE, NFS)
+// may fetch it afresh each time.
+bool Examine(int fd, FileIdentity& id, bool birth = false);
+
+// Whether the file system of the open file `fd` gives a directory a new inode number
+// each time it loads one: the FAT family (vfat, msdos, exfat) and FUSE, where the FUSE
+// layer numbers the nodes unless the file system passes its own (few do).
+bool RenumbersDirectories(int fd);
 
 // Reads every entry of the open directory `fd` from where its offset stands into
 // `listing`, through `buffer`; false when reading fails.

@@ -90,7 +90,7 @@ int ListedFileRemover::listedDirectory(const ListedFile& file, const char*& name
         || !openChain(path.substr(0, file.foundIn.rootLength), directories_))
         return -1;
     const int fd = chain_.descriptor();
-    if (fd < 0 || chain_.currentDirectory() != file.foundIn.directory)
+    if (fd < 0 || !SameDirectory(file.foundIn.directory, chain_.currentDirectory()))
         return -1;
     return fd;
 }

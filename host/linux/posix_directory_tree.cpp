@@ -45,8 +45,10 @@ bool PosixDirectoryTree::openRoot(const std::string& path)
 bool PosixDirectoryTree::adoptRoot(int fd)
 {
     closeAll();
+    // The walk stays on the root's mount, so one look at its file system serves every level.
+    renumbered_ = RenumbersDirectories(fd);
     FileIdentity root;
-    if (!Examine(fd, root) || !root.directory) {
+    if (!Examine(fd, root, renumbered_) || !root.directory) {
         ::close(fd);
         return false;
     }
@@ -57,6 +59,7 @@ bool PosixDirectoryTree::adoptRoot(int fd)
     if (!byMountId_)
         rootMount_ = mountTable_.rootMountId();
     levels_.push_back({std::string(), -1, root.inode, root.changed, mountTable_.rootNode()});
+    levels_.back().born = root.born;
     keepOpen(0, fd);
     return true;
 }
@@ -64,7 +67,8 @@ bool PosixDirectoryTree::adoptRoot(int fd)
 // Whether the open directory `fd` lies on the root's mount; what it is in `id`.
 bool PosixDirectoryTree::onRootMount(int fd, FileIdentity& id) const
 {
-    return Examine(fd, id) && id.directory && id.device == device_ && (!byMountId_ || id.mount == rootMount_);
+    return Examine(fd, id, renumbered_) && id.directory && id.device == device_
+        && (!byMountId_ || id.mount == rootMount_);
 }
 
 // Opens `child.name` below `parentFd` as a real directory of the root's mount, and
@@ -85,6 +89,7 @@ int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& chil
     }
     child.inode = id.inode;
     child.changed = id.changed;
+    child.born = id.born;
     return fd;
 }
 
@@ -216,7 +221,12 @@ DirectoryId PosixDirectoryTree::currentDirectory() const
 {
     if (levels_.empty())
         return {};
-    return {static_cast<std::uint64_t>(device_), static_cast<std::uint64_t>(levels_.back().inode)};
+    DirectoryId id;
+    id.device = static_cast<std::uint64_t>(device_);
+    id.inode = static_cast<std::uint64_t>(levels_.back().inode);
+    id.born = levels_.back().born;
+    id.renumbered = renumbered_;
+    return id;
 }
 
 std::optional<std::uint64_t> PosixDirectoryTree::fileSize(std::string_view name)

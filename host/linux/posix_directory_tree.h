@@ -82,6 +82,7 @@ private:
         DirectoryReadAhead::Node* ahead = nullptr; // while reading ahead
         bool read = false; // its descriptor's offset has moved
         SizeReader::SharedDirectory lent = nullptr; // owns fd once sizes are asked for in the level
+        std::uint64_t born = 0; // its birth time, where the root's file system renumbers directories
     };
 
     int levelDescriptor(std::size_t index);
@@ -102,6 +103,7 @@ private:
     dev_t device_ = 0;
     std::uint64_t rootMount_ = 0;
     bool byMountId_ = false; // statx told the root's mount id, so every level's is compared
+    bool renumbered_ = false; // the root's file system gives directories new inode numbers
     MountPointsBelow mountTable_; // used when statx tells no mount id
     std::vector<char> buffer_;
     std::string nameBuffer_; // a name with its terminating NUL, for the *at calls

@@ -88,7 +88,7 @@ bool ListedFileRemover::holdListedDirectory(const ListedFile& file)
             return false;
         held_.push_back(std::move(*directory));
     }
-    return held_.back().id == file.foundIn.directory;
+    return SameDirectory(file.foundIn.directory, held_.back().id);
 }
 
 Removal ListedFileRemover::deleteFile(const ListedFile& file)
