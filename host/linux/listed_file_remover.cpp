@@ -121,9 +121,16 @@ Removal ListedFileRemover::recycle(const ListedFile& file)
     if (auto refused = protections_.refusal(directory, name))
         return *refused;
     errno = 0;
-    if (!MoveToTrash(directory, name, file.path))
-        return RefusalFor(errno);
-    return Removal::InTrash();
+    if (MoveToTrash(directory, name, file.path))
+        return Removal::InTrash();
+    const int error = errno;
+    // Only the file itself being gone is no failure; a trash that cannot be made is.
+    struct stat st
+    {
+    };
+    if (::fstatat(directory, name, &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT)
+        return Removal::WasGone();
+    return RefusalFor(error);
 }
 
 } // namespace host::linux_host
