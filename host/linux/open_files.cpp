@@ -128,7 +128,7 @@ void OpenFiles::index()
 
 bool OpenFiles::mayHold(std::string_view name) const
 {
-    return names_.contains(std::string(name));
+    return names_.contains(name);
 }
 
 bool OpenFiles::anyOn(dev_t device) const

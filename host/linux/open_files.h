@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,7 +46,13 @@ private:
 
     std::vector<Held> held_; // sorted by device, inode and process, one per file
     std::vector<dev_t> devices_; // sorted, each once
-    std::unordered_set<std::string> names_; // the names the open files are open under
+    // Looked up by a view, without making a string for every file asked about.
+    struct NameHash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> names_; // the names open files have
 };
 
 // The name a process runs under (its "comm"), or empty text when it has ended.
