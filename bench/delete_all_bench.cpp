@@ -37,14 +37,11 @@ std::vector<ResultListModel::Entry> Listed(const std::string& root, const std::v
     for (const auto& path : paths) {
         const std::string parent = path.substr(0, path.rfind('/'));
         if (parent != directory) {
-            struct stat st
-            {
-            };
-            if (::stat(parent.c_str(), &st) != 0)
-                throw std::runtime_error("cannot stat " + parent);
+            const auto tree = host::SystemHost().newDirectoryTree();
+            if (!tree->openRoot(parent))
+                throw std::runtime_error("cannot open " + parent);
             directory = parent;
-            foundIn = {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-                static_cast<std::uint32_t>(root.size())};
+            foundIn = {tree->currentDirectory(), static_cast<std::uint32_t>(root.size())};
         }
         listed.push_back({path, foundIn, false, {}, {}});
     }

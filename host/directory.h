@@ -20,6 +20,9 @@ namespace host {
 // file is deleted only through the directory it was found in, so a directory renamed
 // away or replaced since is never reached again.
 //
+// A file system may hand a removed directory's inode number to the next new one, so
+// where it keeps birth times the birth time must match as well.
+//
 // Some file systems give a directory a new inode number each time they load it (on
 // Linux the FAT family and FUSE), so once a search has let go of it the number tells
 // nothing. There the directory is told by its birth time, where the file system keeps
@@ -29,7 +32,7 @@ struct DirectoryId
 {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
-    std::uint64_t born = 0; // birth time in nanoseconds, read only where `renumbered`; 0: not told
+    std::uint64_t born = 0; // birth time in nanoseconds; 0: not told
     bool renumbered = false; // the inode number lasts only while the directory stays loaded
 
     bool known() const { return inode != 0; }
@@ -42,7 +45,7 @@ inline bool SameDirectory(const DirectoryId& listed, const DirectoryId& now)
 {
     if (listed.device != now.device || listed.renumbered != now.renumbered)
         return false;
-    return listed.renumbered ? listed.born == now.born : listed.inode == now.inode;
+    return listed.born == now.born && (listed.renumbered || listed.inode == now.inode);
 }
 
 // Where a listed file was found: the directory that held it, and how much of its

@@ -3,26 +3,26 @@
 // parent directory, taken as the walk's root.
 #pragma once
 
-#include <sys/stat.h>
-
 #include <cstdint>
 #include <string>
 
-#include "host/directory.h"
+#include "host/host.h"
 
 namespace testsupport {
+
+// The identity the system's own walk gives the directory at `path`; unknown when it
+// cannot be opened.
+inline host::DirectoryId DirectoryIdOf(const std::string& path)
+{
+    const auto tree = host::SystemHost().newDirectoryTree();
+    return tree->openRoot(path) ? tree->currentDirectory() : host::DirectoryId{};
+}
 
 inline host::FoundIn FoundInParent(const std::string& path)
 {
     const auto slash = path.rfind('/');
     const std::string parent = slash == 0 ? "/" : path.substr(0, slash);
-    struct stat st
-    {
-    };
-    if (::stat(parent.c_str(), &st) != 0)
-        return {};
-    return {{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)},
-        static_cast<std::uint32_t>(parent.size())};
+    return {DirectoryIdOf(parent), static_cast<std::uint32_t>(parent.size())};
 }
 
 } // namespace testsupport

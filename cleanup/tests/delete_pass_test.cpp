@@ -510,4 +510,32 @@ TEST_F(DeletePass, AFileOnAReadOnlyVolumeSaysSo)
         GTEST_SKIP() << run.whyNot;
     EXPECT_EQ(run.output, "on a read-only file system\n");
 }
+
+// A listed folder removed and a new one made in its place may get the same inode
+// number; a file of a listed name in it was never seen, and stays.
+TEST_F(DeletePass, AFolderMadeAnewWithTheOldNumberIsNotTheListedOne)
+{
+    tree.file("r/a/x.tmp");
+    struct stat before
+    {
+    };
+    ::stat(tree.path("r/a").c_str(), &before);
+    bool reused = false;
+    const RecordingPass pass = searchThenDeleteAll(
+        tree.path("r"), {"*.tmp"},
+        [&] {
+            testsupport::RemoveTree(tree.path("r/a"));
+            tree.file("r/a/x.tmp", "never seen");
+            struct stat after
+            {
+            };
+            reused = ::stat(tree.path("r/a").c_str(), &after) == 0 && after.st_ino == before.st_ino;
+        },
+        realHost);
+    if (!reused)
+        GTEST_SKIP() << "the file system gave the new folder another inode number";
+    EXPECT_EQ(pass.kept, listed);
+    EXPECT_EQ(pass.reasons, Paths{"the folder changed since the search"});
+    EXPECT_EQ(testsupport::ReadWholeFile(tree.path("r/a/x.tmp")), "never seen");
+}
 #endif

@@ -48,7 +48,7 @@ bool PosixDirectoryTree::adoptRoot(int fd)
     // The walk stays on the root's mount, so one look at its file system serves every level.
     renumbered_ = RenumbersDirectories(fd);
     FileIdentity root;
-    if (!Examine(fd, root, renumbered_) || !root.directory) {
+    if (!Examine(fd, root, true) || !root.directory) {
         ::close(fd);
         return false;
     }
@@ -67,7 +67,7 @@ bool PosixDirectoryTree::adoptRoot(int fd)
 // Whether the open directory `fd` lies on the root's mount; what it is in `id`.
 bool PosixDirectoryTree::onRootMount(int fd, FileIdentity& id) const
 {
-    return Examine(fd, id, renumbered_) && id.directory && id.device == device_
+    return Examine(fd, id, true) && id.directory && id.device == device_
         && (!byMountId_ || id.mount == rootMount_);
 }
 

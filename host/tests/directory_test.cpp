@@ -25,6 +25,12 @@ DirectoryId Renumbered(std::uint64_t device, std::uint64_t inode, std::uint64_t 
     return id;
 }
 
+DirectoryId Born(DirectoryId id, std::uint64_t born)
+{
+    id.born = born;
+    return id;
+}
+
 TEST(SameDirectory, TellsDirectoriesApartByWhatTheirFileSystemKeeps)
 {
     struct Case
@@ -38,6 +44,9 @@ TEST(SameDirectory, TellsDirectoriesApartByWhatTheirFileSystemKeeps)
         {"the same inode", Lasting(8, 12), Lasting(8, 12), true},
         {"another inode", Lasting(8, 12), Lasting(8, 13), false},
         {"the same inode on another device", Lasting(8, 12), Lasting(9, 12), false},
+        // A removed directory's number handed to a new one.
+        {"the same inode, born later", Born(Lasting(8, 12), 1'000), Born(Lasting(8, 12), 2'000), false},
+        {"the same inode and birth", Born(Lasting(8, 12), 1'000), Born(Lasting(8, 12), 1'000), true},
         {"renumbered, born at once", Renumbered(8, 3, 1'000), Renumbered(8, 17, 1'000), true},
         {"renumbered, born later", Renumbered(8, 3, 1'000), Renumbered(8, 17, 2'000), false},
         // A number handed out again after the listed directory was let go.
