@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop folder and shortcuts on it as freedesktop.org desktop entries.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include <cerrno>
 
 #include "host/control_character.h"
 #include "host/linux/linux_host.h"
+#include "host/linux/unique_fd.h"
 #include "host/path.h"
 
 namespace host::linux_host {
@@ -77,6 +83,66 @@ std::string FileNameFor(const std::string& name)
     return safe + ".desktop";
 }
 
+// The desktop folder, when it is the effective user's own: the program may run as root in a
+// home another user controls (sudo -E, su -m), and must then write nothing there.
+UniqueFd OpenOwnFolder(const std::string& directory)
+{
+    UniqueFd folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!folder.valid() || ::fstat(folder.get(), &st) != 0 || !S_ISDIR(st.st_mode)
+        || st.st_uid != ::geteuid())
+        return UniqueFd();
+    return folder;
+}
+
+// Whether the entry may take the name `fileName`: nothing is there, or the effective user's
+// own file or link, which a rename replaces itself (a link's target is never reached).
+bool MayReplace(int folderFd, const std::string& fileName)
+{
+    struct stat st
+    {
+    };
+    if (::fstatat(folderFd, fileName.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT;
+    return (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && st.st_uid == ::geteuid();
+}
+
+bool WriteAll(int fd, std::string_view text)
+{
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+// Writes `text` as a new executable file beside `fileName` and renames it over that name:
+// a reader never sees half an entry, and no link is followed on the way.
+void ReplaceWithExecutable(int folderFd, const std::string& fileName, std::string_view text)
+{
+    const std::string stem = "." + fileName + "." + std::to_string(::getpid()) + ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string temporary = stem + std::to_string(attempt);
+        UniqueFd file(::openat(
+            folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!file.valid() && errno == EEXIST)
+            continue;
+        if (!file.valid())
+            return;
+        const bool written = ::fchmod(file.get(), 0755) == 0 && WriteAll(file.get(), text)
+            && ::fdatasync(file.get()) == 0 && ::close(file.release()) == 0;
+        if (!written || ::renameat(folderFd, temporary.c_str(), folderFd, fileName.c_str()) != 0)
+            ::unlinkat(folderFd, temporary.c_str(), 0);
+        return;
+    }
+}
+
 } // namespace
 
 std::string LinuxHost::desktopDirectory()
@@ -89,9 +155,13 @@ std::string LinuxHost::desktopDirectory()
 
 void LinuxHost::createShellLink(const ShellLink& link, const std::string& directory, const std::string& name)
 {
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(directory));
-    // A missing desktop is not made: the shortcut is simply not written.
-    if (directory.empty() || !QFileInfo(folder).isDir())
+    // A missing desktop is not made, and another user's is left alone: the shortcut is
+    // simply not written.
+    if (directory.empty())
+        return;
+    const UniqueFd folder = OpenOwnFolder(directory);
+    const std::string fileName = FileNameFor(name);
+    if (!folder.valid() || !MayReplace(folder.get(), fileName))
         return;
 
     // Version 1.4: the newest that Debian 12's desktop-file-validate knows.
@@ -104,21 +174,7 @@ void LinuxHost::createShellLink(const ShellLink& link, const std::string& direct
     entry += "Path=" + EscapeValue(link.workingDirectory) + "\n";
     entry += "Icon=" + EscapeValue(link.iconLocation) + "\n";
     entry += "Terminal=false\n";
-
-    // Written beside the old one and renamed over it: a reader never sees half an entry.
-    QSaveFile file(
-        folder + QLatin1Char('/') + QFile::decodeName(QByteArray::fromStdString(FileNameFor(name))));
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const auto size = static_cast<qint64>(entry.size());
-    const QFileDevice::Permissions executable = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-        | QFileDevice::ExeOwner | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
-        | QFileDevice::ExeOther;
-    if (file.write(entry.data(), size) != size || !file.setPermissions(executable)) {
-        file.cancelWriting();
-        return;
-    }
-    file.commit();
+    ReplaceWithExecutable(folder.get(), fileName, entry);
 }
 
 } // namespace host::linux_host

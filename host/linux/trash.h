@@ -11,8 +11,10 @@ namespace host::linux_host {
 // Moves the non-directory entry `name` of the open directory `directoryFd` into the
 // trash that serves its file system (the home trash, else the volume's own), and
 // records `originalPath` as where it came from. A missing trash folder is created
-// the freedesktop way; nothing is created anywhere else. True when the file is in
-// the trash.
+// the freedesktop way; nothing is created anywhere else. The trash and its folders must
+// be the effective user's own and closed to others, and the home trash is reached without
+// links below the folder the environment names: root in a home another user controls
+// moves nothing where that user could reach. True when the file is in the trash.
 bool MoveToTrash(int directoryFd, std::string_view name, const std::string& originalPath);
 
 } // namespace host::linux_host

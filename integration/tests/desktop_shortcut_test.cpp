@@ -2,10 +2,12 @@
 // The desktop shortcut: the entry written, its mode, rewriting, and desktops that cannot take it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "integration/desktop_shortcut.h"
@@ -161,6 +163,91 @@ TEST_F(DesktopShortcut, NoDesktopOrAReadOnlyOneGetsNothingAndRaisesNothing)
     }),
         0);
     EXPECT_TRUE(desktopFiles().empty());
+}
+
+// The program may run as root on a desktop another user controls (sudo -E, su -m): it
+// then writes nothing there, and on its own desktop it replaces a link at the entry's name
+// itself, never the file the link leads to.
+TEST_F(DesktopShortcut, RootWritesNothingThroughANameAnotherUserControls)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can write on a desktop another user owns";
+    if (*testsupport::WhyNoUnprivilegedUser())
+        GTEST_SKIP() << testsupport::WhyNoUnprivilegedUser();
+    const fs::path entry = desktop_ / "Vantrel.desktop";
+    const fs::path precious = root_ / "precious";
+    const fs::path nowhere = root_ / "nowhere";
+    // Runs `body` as the other user; false when it did not succeed.
+    const auto asThem = [](const std::function<bool()>& body) {
+        return RunUnprivileged([&] { return body() ? 0 : 1; }) == 0;
+    };
+    const auto linkTo = [&](const fs::path& target) { return ::symlink(target.c_str(), entry.c_str()) == 0; };
+    const auto theirFile = [&] {
+        std::ofstream(entry) << "theirs";
+        return fs::exists(entry);
+    };
+    struct Row
+    {
+        const char* name;
+        bool desktopIsTheirs;
+        std::function<bool()> plant;
+        bool written;
+    };
+    const Row rows[] = {
+        {"their desktop, nothing at the name", true, [] { return true; }, false},
+        {"their desktop, their link to root's file", true,
+            [&] { return asThem([&] { return linkTo(precious); }); }, false},
+        {"their desktop, their dangling link", true, [&] { return asThem([&] { return linkTo(nowhere); }); },
+            false},
+        {"their desktop, their file", true, [&] { return asThem(theirFile); }, false},
+        {"root's desktop, their file", false,
+            [&] { return theirFile() && ::chown(entry.c_str(), 65534, 65534) == 0; }, false},
+        {"root's desktop, root's link to root's file", false, [&] { return linkTo(precious); }, true},
+        {"root's desktop, root's dangling link", false, [&] { return linkTo(nowhere); }, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(desktop_);
+        fs::create_directories(desktop_);
+        if (row.desktopIsTheirs) {
+            ASSERT_EQ(::chown(desktop_.c_str(), 65534, 65534), 0);
+        }
+        std::ofstream(precious, std::ios::trunc) << "precious";
+        fs::permissions(precious, fs::perms(0644));
+        ASSERT_TRUE(row.plant());
+        struct stat before
+        {
+        };
+        const bool planted = ::lstat(entry.c_str(), &before) == 0;
+        const std::string plantedText
+            = fs::is_regular_file(fs::symlink_status(entry)) ? ReadWholeFile(entry) : "";
+
+        integration::CreateDesktopShortcut(host_, "/opt/vantrel/bin/vantrel", "/Vantrel");
+
+        EXPECT_EQ(ReadWholeFile(precious), "precious");
+        EXPECT_EQ(fs::status(precious).permissions(), fs::perms(0644));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(nowhere)));
+        struct stat after
+        {
+        };
+        if (row.written) {
+            ASSERT_EQ(::lstat(entry.c_str(), &after), 0);
+            EXPECT_TRUE(S_ISREG(after.st_mode));
+            EXPECT_EQ(after.st_mode & 07777, 0755u);
+            EXPECT_EQ(ReadWholeFile(entry).rfind("[Desktop Entry]\n", 0), 0u);
+        } else if (planted) {
+            ASSERT_EQ(::lstat(entry.c_str(), &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode, before.st_mode);
+            EXPECT_EQ(after.st_uid, before.st_uid);
+            if (S_ISREG(after.st_mode)) {
+                EXPECT_EQ(ReadWholeFile(entry), plantedText);
+            }
+        }
+        EXPECT_EQ(desktopFiles(),
+            planted || row.written ? std::vector<std::string>{"Vantrel.desktop"}
+                                   : std::vector<std::string>{});
+    }
 }
 
 TEST_F(DesktopShortcut, EveryEntryWrittenPassesTheDesktopEntryValidator)
