@@ -84,10 +84,17 @@ std::string FileNameFor(const std::string& name)
 }
 
 // The desktop folder, when it is the effective user's own: the program may run as root in a
-// home another user controls (sudo -E, su -m), and must then write nothing there.
+// home another user controls (sudo -E, su -m), and must then write nothing there. A desktop
+// that is a link is followed only when the link is the effective user's own as well.
 UniqueFd OpenOwnFolder(const std::string& directory)
 {
-    UniqueFd folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat link
+    {
+    };
+    const bool ownLink
+        = ::lstat(directory.c_str(), &link) == 0 && S_ISLNK(link.st_mode) && link.st_uid == ::geteuid();
+    UniqueFd folder(
+        ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | (ownLink ? 0 : O_NOFOLLOW) | O_CLOEXEC));
     struct stat st
     {
     };

@@ -250,6 +250,26 @@ TEST_F(DesktopShortcut, RootWritesNothingThroughANameAnotherUserControls)
     }
 }
 
+// A desktop folder that is a link (to a synced folder, say) is followed when the link
+// is the effective user's own, and never when another user planted it.
+TEST_F(DesktopShortcut, ADesktopThatIsALinkIsFollowedOnlyWhenItIsTheUsersOwn)
+{
+    const fs::path real = root_ / "real desk";
+    fs::create_directories(real);
+    fs::remove(desktop_);
+    ASSERT_EQ(::symlink(real.c_str(), desktop_.c_str()), 0);
+
+    integration::CreateDesktopShortcut(host_, "/opt/vantrel/bin/vantrel", "/Vantrel");
+    EXPECT_TRUE(fs::is_regular_file(real / "Vantrel.desktop"));
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can be handed a link another user owns";
+    fs::remove(real / "Vantrel.desktop");
+    ASSERT_EQ(::lchown(desktop_.c_str(), 65534, 65534), 0);
+    integration::CreateDesktopShortcut(host_, "/opt/vantrel/bin/vantrel", "/Vantrel");
+    EXPECT_FALSE(fs::exists(real / "Vantrel.desktop"));
+}
+
 TEST_F(DesktopShortcut, EveryEntryWrittenPassesTheDesktopEntryValidator)
 {
     if (testsupport::RunProgram({"sh", "-c", "command -v desktop-file-validate"}).exitCode != 0)
