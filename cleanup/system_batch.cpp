@@ -2,42 +2,30 @@
 // Writing the system-junk batch beside the program, or in the user's state folder.
 #include "cleanup/system_batch.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
 #include "host/error.h"
 #include "host/path.h"
 
 namespace cleanup {
 namespace {
 
-[[noreturn]] void FailCreate(const std::string& path, int error)
+// Writes `text` as the batch in `folder`; returns its path, or throws the message naming it.
+std::string WriteBatchInto(host::Host& host, const std::string& folder, const std::string& path,
+    const std::string& text, bool makeFolder)
 {
-    // A short write may leave errno unset; it still means the file is not there whole.
-    throw host::Error("Cannot create file \"" + path + "\". " + std::strerror(error != 0 ? error : EIO));
+    const std::string problem = host.writeOwnFile(folder, kBatchFileName, text, makeFolder);
+    if (!problem.empty())
+        throw host::Error("Cannot create file \"" + path + "\". " + problem);
+    return path;
 }
 
 } // namespace
 
-void WriteBatchFile(const std::string& path, const std::vector<std::string>& lines)
+std::string BatchText(const std::vector<std::string>& lines)
 {
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        FailCreate(path, errno);
-    bool written = true;
-    for (const auto& line : lines) {
-        if (std::fwrite(line.data(), 1, line.size(), file) != line.size()
-            || std::fwrite("\r\n", 1, 2, file) != 2) {
-            written = false;
-            break;
-        }
-    }
-    const int writeError = errno;
-    if (std::fclose(file) != 0 || !written)
-        FailCreate(path, written ? errno : writeError);
+    std::string text;
+    for (const auto& line : lines)
+        text.append(line).append("\r\n");
+    return text;
 }
 
 std::string BatchPath(host::Host& host)
@@ -47,22 +35,19 @@ std::string BatchPath(host::Host& host)
 
 std::string WriteSystemBatch(host::Host& host, const std::vector<std::string>& lines)
 {
-    const std::string beside = BatchPath(host);
-    try {
-        WriteBatchFile(beside, lines);
-        return beside;
-    } catch (const host::Error&) {
-        const std::string folder = host.stateDirectory();
-        if (folder.empty())
-            throw;
-        const std::string fallback = host::Join(folder, kBatchFileName);
-        std::error_code error;
-        std::filesystem::create_directories(folder, error);
-        if (error)
-            FailCreate(fallback, error.value());
-        WriteBatchFile(fallback, lines);
-        return fallback;
+    const std::string text = BatchText(lines);
+    const std::string state = host.stateDirectory();
+    // An administrator owns every system folder, an installed program's among them: there
+    // the program's folder is not taken for its own, unless the system has no other place.
+    if (state.empty() || !host.runningAsAdministrator()) {
+        try {
+            return WriteBatchInto(host, host::ModuleDirectory(host), BatchPath(host), text, false);
+        } catch (const host::Error&) {
+            if (state.empty())
+                throw;
+        }
     }
+    return WriteBatchInto(host, state, host::Join(state, kBatchFileName), text, true);
 }
 
 } // namespace cleanup

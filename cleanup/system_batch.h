@@ -32,16 +32,18 @@ inline constexpr std::array<std::string_view, 15> kBatchLines = {
 
 inline constexpr std::string_view kBatchFileName = "Del.bat";
 
-// Writes each line followed by CR LF, replacing any earlier file. Throws host::Error
-// with the stream's message when the file cannot be created or written.
-void WriteBatchFile(const std::string& path, const std::vector<std::string>& lines);
+// The bytes of the batch: each line followed by CR LF.
+std::string BatchText(const std::vector<std::string>& lines);
 
 // "Del.bat" in the directory of the running program.
 std::string BatchPath(host::Host& host);
 
-// Writes the batch beside the program when that folder takes it, otherwise into the
-// user's state folder (made when missing), as an installed program's folder is read-only.
-// Returns the path written; throws host::Error naming the last place tried.
+// Writes the batch as a new file in a folder of the user's own (Host::writeOwnFile),
+// replacing any earlier one: beside the program when that folder takes it, otherwise in
+// the user's state folder (made when missing), as an installed program's folder is
+// read-only or the system's. An administrator, who owns the system's folders, writes
+// beside the program only where the system has no state folder (Windows). Returns the
+// path written; throws host::Error naming the last place tried.
 std::string WriteSystemBatch(host::Host& host, const std::vector<std::string>& lines);
 
 } // namespace cleanup

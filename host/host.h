@@ -113,8 +113,20 @@ public:
     // The image file of the icon of the program at `programPath`.
     virtual std::string programIconFile(const std::string& programPath) = 0;
     // The user's folder for the program's files that are neither settings nor data
-    // (not made here), or empty text when the user has none.
+    // (not made here), or empty text when the user has none. On Linux root's is in root's
+    // own home: its environment may be another user's (sudo -E, su -m).
     virtual std::string stateDirectory() = 0;
+    // Writes `bytes` as the file `name` in `directory`, in place of whatever has that name
+    // there, making the folder and its missing parents first when `makeFolder` is set.
+    // Linux writes only into a folder of the user's own, which no one else can write to
+    // nor move: owned by the effective user, writable by no one else, and reached through
+    // folders and links only root and that user can change; the file is new (no link at
+    // the name is followed, no FIFO waited on) and only its owner may write to it.
+    // Windows writes the file at that path, as the folder's rights allow. Returns empty
+    // text when written, otherwise why not, in the C library's words.
+    virtual std::string writeOwnFile(
+        const std::string& directory, std::string_view name, std::string_view bytes, bool makeFolder)
+        = 0;
     // The mounted volumes that store files: on Linux the root first, on Windows the
     // drives in letter order.
     virtual std::vector<Drive> drives() = 0;

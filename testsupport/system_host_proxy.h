@@ -20,6 +20,11 @@ public:
         return system().programIconFile(programPath);
     }
     std::string stateDirectory() override { return system().stateDirectory(); }
+    std::string writeOwnFile(
+        const std::string& directory, std::string_view name, std::string_view bytes, bool makeFolder) override
+    {
+        return system().writeOwnFile(directory, name, bytes, makeFolder);
+    }
     std::vector<host::Drive> drives() override { return system().drives(); }
     std::optional<host::RegistryValue> readMachineValue(
         std::string_view keyPath, std::string_view valueName) override

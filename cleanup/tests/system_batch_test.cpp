@@ -14,10 +14,13 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "testsupport/unprivileged.h"
 #endif
 
 namespace {
@@ -29,6 +32,22 @@ std::vector<std::string> RealLines()
 {
     return {cleanup::kBatchLines.begin(), cleanup::kBatchLines.end()};
 }
+
+class ModuleHost : public testsupport::SystemHostProxy
+{
+public:
+    explicit ModuleHost(std::string module, std::string state = {})
+        : module_(std::move(module))
+        , state_(std::move(state))
+    {
+    }
+    std::string modulePath() override { return module_; }
+    std::string stateDirectory() override { return state_; }
+
+private:
+    std::string module_;
+    std::string state_;
+};
 
 TEST(SystemBatch, WritesTheFifteenLinesEachEndedByCrLfReplacingAnEarlierFile)
 {
@@ -50,27 +69,13 @@ TEST(SystemBatch, WritesTheFifteenLinesEachEndedByCrLfReplacingAnEarlierFile)
           "del /f /s /q \"%userprofile%\\recent\\*.*\" \r\n";
     TempTree tree;
     const std::string path = tree.file("Del.bat", std::string(4096, 'x'));
+    // The program's folder and the state folder are one, so both ways lead to this file.
+    ModuleHost host(tree.path("vantrel"), tree.root());
 
-    cleanup::WriteBatchFile(path, RealLines());
+    EXPECT_EQ(cleanup::WriteSystemBatch(host, RealLines()), path);
 
     EXPECT_EQ(ReadWholeFile(path), expected);
 }
-
-class ModuleHost : public testsupport::SystemHostProxy
-{
-public:
-    explicit ModuleHost(std::string module, std::string state = {})
-        : module_(std::move(module))
-        , state_(std::move(state))
-    {
-    }
-    std::string modulePath() override { return module_; }
-    std::string stateDirectory() override { return state_; }
-
-private:
-    std::string module_;
-    std::string state_;
-};
 
 TEST(SystemBatch, BatchPathIsBesideTheProgram)
 {
@@ -160,12 +165,47 @@ std::string AsUser(const std::function<std::string()>& body)
     return message;
 }
 
-// The message of the error WriteBatchFile raised as an unprivileged user, or "".
-std::string WriteFailureAsUser(const std::string& path)
+constexpr uid_t kNobody = 65534;
+
+// Hands `path` (a link itself, not what it names) to the user AsUser runs as: nobody when
+// the tests run as root, else the test's own user, who has it already.
+bool GiveToUser(const std::string& path)
+{
+    return ::geteuid() != 0 || ::lchown(path.c_str(), kNobody, kNobody) == 0;
+}
+
+// The bytes every written batch must have: each line followed by CR LF.
+std::string ExpectedBytes()
+{
+    std::string bytes;
+    for (const auto line : cleanup::kBatchLines)
+        bytes.append(line).append("\r\n");
+    return bytes;
+}
+
+// What WriteSystemBatch gave: the path written, or the message of the error it raised.
+std::string WriteOutcome(host::Host& host)
+{
+    try {
+        return cleanup::WriteSystemBatch(host, RealLines());
+    } catch (const host::Error& error) {
+        return std::string(error.what());
+    }
+}
+
+std::string CannotCreate(const std::string& path, const std::string& reason)
+{
+    return "Cannot create file \"" + path + "\". " + reason;
+}
+
+// The message of the error writing beside a program in `folder` raised as an unprivileged
+// user with no state folder, or "".
+std::string WriteFailureAsUser(const std::string& folder)
 {
     return AsUser([&] {
+        ModuleHost host(folder + "/vantrel");
         try {
-            cleanup::WriteBatchFile(path, RealLines());
+            cleanup::WriteSystemBatch(host, RealLines());
         } catch (const host::Error& error) {
             return std::string(error.what());
         }
@@ -173,46 +213,61 @@ std::string WriteFailureAsUser(const std::string& path)
     });
 }
 
+bool IsFifo(const std::string& path)
+{
+    struct stat st = {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+bool IsRegularFile(const std::string& path)
+{
+    struct stat st = {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// What can be read at once from a FIFO's reading end: what was written into it.
+std::string Drain(int reader)
+{
+    std::string got;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(reader, buffer, sizeof buffer)) > 0)
+        got.append(buffer, static_cast<std::size_t>(n));
+    return got;
+}
+
 TEST(SystemBatch, AProgramFolderThatCannotBeWrittenSendsTheBatchToTheStateFolder)
 {
     TempTree tree;
-    tree.dir("open");
-    tree.dir("readonly");
-    tree.dir("home");
-    tree.dir("lockedhome");
-    for (const char* dir : {"open", "home"})
-        ::chmod(tree.path(dir).c_str(), 0777);
+    for (const char* dir : {"own", "shared", "readonly", "home", "lockedhome"})
+        tree.dir(dir);
+    for (const char* dir : {"own", "home"})
+        ASSERT_TRUE(GiveToUser(tree.path(dir)));
+    ::chmod(tree.path("shared").c_str(), 0777);
     for (const char* dir : {"readonly", "lockedhome"})
         ::chmod(tree.path(dir).c_str(), 0555);
-    cleanup::WriteBatchFile(tree.path("reference"), RealLines());
-    const std::string expected = ReadWholeFile(tree.path("reference"));
+    const std::string expected = ExpectedBytes();
 
     struct Case
     {
         std::string program, state, result; // result: the path written, or the error's message
     };
     const Case cases[] = {
-        // A writable program folder keeps the batch; the state folder is not made.
-        {"open/vantrel", "home/unused/vantrel", tree.path("open/Del.bat")},
+        // The user's own program folder keeps the batch; the state folder is not made.
+        {"own/vantrel", "home/unused/vantrel", tree.path("own/Del.bat")},
         // An installed program: the state folder and its missing parents are made.
         {"readonly/vantrel", "home/.local/state/vantrel", tree.path("home/.local/state/vantrel/Del.bat")},
+        // A folder others may write to is no place for it, writable as it is.
+        {"shared/vantrel", "home/.local/state/vantrel", tree.path("home/.local/state/vantrel/Del.bat")},
         // Neither can take it: the message names the last place tried.
         {"readonly/vantrel", "lockedhome/.local/state/vantrel",
-            "Cannot create file \"" + tree.path("lockedhome/.local/state/vantrel/Del.bat")
-                + "\". Permission denied"},
+            CannotCreate(tree.path("lockedhome/.local/state/vantrel/Del.bat"), "Permission denied")},
         // No state folder at all: the program folder's own failure.
-        {"readonly/vantrel", "",
-            "Cannot create file \"" + tree.path("readonly/Del.bat") + "\". Permission denied"},
+        {"readonly/vantrel", "", CannotCreate(tree.path("readonly/Del.bat"), "Permission denied")},
     };
     for (const auto& c : cases) {
         ModuleHost host(tree.path(c.program), c.state.empty() ? std::string() : tree.path(c.state));
-        const std::string result = AsUser([&] {
-            try {
-                return cleanup::WriteSystemBatch(host, RealLines());
-            } catch (const host::Error& error) {
-                return std::string(error.what());
-            }
-        });
+        const std::string result = AsUser([&] { return WriteOutcome(host); });
         EXPECT_EQ(result, c.result) << c.program << " " << c.state;
         if (result.rfind("Cannot", 0) != 0) {
             EXPECT_EQ(ReadWholeFile(result), expected) << result;
@@ -221,6 +276,7 @@ TEST(SystemBatch, AProgramFolderThatCannotBeWrittenSendsTheBatchToTheStateFolder
     struct stat st = {};
     EXPECT_NE(::lstat(tree.path("home/unused").c_str(), &st), 0);
     EXPECT_NE(::lstat(tree.path("readonly/Del.bat").c_str(), &st), 0);
+    EXPECT_NE(::lstat(tree.path("shared/Del.bat").c_str(), &st), 0);
 }
 
 TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessage)
@@ -232,18 +288,112 @@ TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessage)
 
     struct Case
     {
-        std::string path;
+        std::string folder;
         std::string reason;
     };
     const Case cases[] = {
-        {tree.path("readonly/Del.bat"), "Permission denied"},
-        {tree.path("plainfile/Del.bat"), "Not a directory"},
+        {tree.path("readonly"), "Permission denied"},
+        {tree.path("plainfile"), "Not a directory"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(WriteFailureAsUser(c.path), "Cannot create file \"" + c.path + "\". " + c.reason);
+        const std::string path = c.folder + "/Del.bat";
+        EXPECT_EQ(WriteFailureAsUser(c.folder), CannotCreate(path, c.reason));
         struct stat st = {};
-        EXPECT_NE(::lstat(c.path.c_str(), &st), 0) << c.path;
+        EXPECT_NE(::lstat(path.c_str(), &st), 0) << path;
     }
+}
+
+// Whatever stands at the batch's name in the user's own folder (a link, a FIFO) is
+// replaced by the new file, never written through, and never waited on.
+TEST(SystemBatch, AnEntryAtTheBatchNameIsReplacedNotWrittenThrough)
+{
+    TempTree tree;
+    for (const char* dir : {"link", "dangling", "fifo", "elsewhere"}) {
+        tree.dir(dir);
+        ASSERT_TRUE(GiveToUser(tree.path(dir)));
+    }
+    const std::string target = tree.file("elsewhere/notes", "the user's notes");
+    ASSERT_TRUE(GiveToUser(target));
+    ASSERT_TRUE(GiveToUser(tree.symlink(target, "link/Del.bat")));
+    ASSERT_TRUE(GiveToUser(tree.symlink(tree.path("elsewhere/made"), "dangling/Del.bat")));
+    const std::string fifo = tree.path("fifo/Del.bat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    ASSERT_TRUE(GiveToUser(fifo));
+    // A reader, so that a writer that opens the FIFO gets through instead of waiting.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+
+    for (const char* folder : {"link", "dangling", "fifo"}) {
+        ModuleHost host(tree.path(folder) + "/vantrel");
+        const std::string written = tree.path(folder) + "/Del.bat";
+        EXPECT_EQ(AsUser([&] { return WriteOutcome(host); }), written);
+        EXPECT_TRUE(IsRegularFile(written)) << written;
+        if (IsRegularFile(written)) {
+            EXPECT_EQ(ReadWholeFile(written), ExpectedBytes());
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(target), "the user's notes");
+    EXPECT_FALSE(testsupport::Exists(tree.path("elsewhere/made")));
+    EXPECT_EQ(Drain(reader), "");
+    ::close(reader);
+}
+
+// Root, in folders another user owns (here nobody, a real second user): links and a FIFO
+// that user put at the batch's name, and his home as the state folder. Root writes nothing
+// there, nor beside an installed program in a system folder, which is root's own.
+TEST(SystemBatch, RootWritesNothingWhereAnotherUserHasASayNorInASystemFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, with the user nobody as the other user";
+    if (const char* why = testsupport::WhyNoUnprivilegedUser(); *why != '\0')
+        GTEST_SKIP() << why;
+    TempTree tree;
+    const std::string secret = tree.file("root/secret", "root's own");
+    ::chmod(secret.c_str(), 0600);
+    for (const char* dir : {"link", "dangling", "fifo", "home"}) {
+        tree.dir(dir);
+        ASSERT_TRUE(GiveToUser(tree.path(dir)));
+    }
+    ASSERT_TRUE(GiveToUser(tree.symlink(secret, "link/Del.bat")));
+    ASSERT_TRUE(GiveToUser(tree.symlink(tree.path("root/made"), "dangling/Del.bat")));
+    const std::string fifo = tree.path("fifo/Del.bat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+    ASSERT_TRUE(GiveToUser(fifo));
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    tree.file("usr/bin/vantrel");
+    tree.file("usr/libexec/vantrel/vantrel-batch");
+    tree.file("plainfile");
+    const std::string rootState = tree.path("rootstate/vantrel");
+    const std::string theirState = tree.path("home/.local/state/vantrel");
+
+    struct Case
+    {
+        std::string program, state, result; // result: the path written, or the error's message
+    };
+    const Case cases[] = {
+        {"link/vantrel", rootState, rootState + "/Del.bat"},
+        {"dangling/vantrel", rootState, rootState + "/Del.bat"},
+        {"fifo/vantrel", rootState, rootState + "/Del.bat"},
+        {"usr/bin/vantrel", rootState, rootState + "/Del.bat"},
+        // The program's folder takes nothing; the other user's home takes nothing either.
+        {"plainfile/vantrel", theirState, CannotCreate(theirState + "/Del.bat", "Permission denied")},
+    };
+    for (const auto& c : cases) {
+        ModuleHost host(tree.path(c.program), c.state);
+        const std::string result = WriteOutcome(host);
+        EXPECT_EQ(result, c.result) << c.program;
+        if (result == rootState + "/Del.bat") {
+            EXPECT_EQ(ReadWholeFile(result), ExpectedBytes());
+        }
+    }
+    EXPECT_EQ(ReadWholeFile(secret), "root's own");
+    EXPECT_FALSE(testsupport::Exists(tree.path("root/made")));
+    EXPECT_TRUE(IsFifo(fifo));
+    EXPECT_EQ(Drain(reader), "");
+    ::close(reader);
+    EXPECT_FALSE(testsupport::Exists(tree.path("usr/bin/Del.bat")));
+    EXPECT_EQ(testsupport::DirectoryOrder(tree.path("home")), std::vector<std::string>{});
 }
 
 #endif

@@ -2,10 +2,12 @@
 // The installed layout, relative to the program's own folder.
 #include "host/linux/install_layout.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "host/path.h"
 
@@ -56,6 +58,18 @@ std::string StateDirectory()
         base = Join(base, ".local/state");
     }
     return Join(base, "vantrel");
+}
+
+std::string AccountStateDirectory()
+{
+    const long suggested = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? static_cast<std::size_t>(suggested) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr
+        || found->pw_dir == nullptr || found->pw_dir[0] != kSeparator)
+        return {};
+    return Join(found->pw_dir, ".local/state/vantrel");
 }
 
 } // namespace host::linux_host

@@ -20,4 +20,8 @@ std::string ProgramIcon(const std::string& modulePath);
 // ${XDG_STATE_HOME:-$HOME/.local/state}/vantrel, or empty text when neither is set.
 std::string StateDirectory();
 
+// <home>/.local/state/vantrel in the home the password database gives the effective user,
+// whatever the environment says; empty text when it gives none.
+std::string AccountStateDirectory();
+
 } // namespace host::linux_host

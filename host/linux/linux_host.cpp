@@ -59,7 +59,9 @@ std::string LinuxHost::programIconFile(const std::string& programPath)
 
 std::string LinuxHost::stateDirectory()
 {
-    return StateDirectory();
+    // Root may run with another user's environment (sudo -E, su -m), whose HOME or
+    // XDG_STATE_HOME would have root write wherever that user chooses.
+    return ::geteuid() == 0 ? AccountStateDirectory() : StateDirectory();
 }
 
 bool LinuxHost::runningAsAdministrator()

@@ -1,10 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's companions: from the installed layout when it is there, else beside the program.
+#include <pwd.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "host/linux/install_layout.h"
+#include "host/linux/linux_host.h"
+#include "host/path.h"
 #include "testsupport/scoped_environment.h"
 #include "testsupport/temp_tree.h"
 
@@ -51,6 +56,23 @@ TEST(InstallLayout, TheStateFolderFollowsTheXdgRules)
         environment.set("HOME", row.home);
         EXPECT_EQ(host::linux_host::StateDirectory(), row.folder) << row.state.value_or("(unset)");
     }
+}
+
+// Root's environment may be another user's (sudo -E, su -m), so root's state folder is in
+// the home the password database gives root, whatever HOME and XDG_STATE_HOME say.
+TEST(InstallLayout, RootsStateFolderIsInItsOwnHomeOthersFollowTheXdgRules)
+{
+    testsupport::ScopedEnvironment environment{"XDG_STATE_HOME", "HOME"};
+    environment.set("XDG_STATE_HOME", "/s");
+    environment.set("HOME", "/h");
+    std::string expected = "/s/vantrel";
+    if (::geteuid() == 0) {
+        const passwd* root = ::getpwuid(0);
+        ASSERT_NE(root, nullptr);
+        expected = host::Join(root->pw_dir, ".local/state/vantrel");
+    }
+
+    EXPECT_EQ(host::linux_host::LinuxHost().stateDirectory(), expected);
 }
 
 } // namespace

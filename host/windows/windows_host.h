@@ -15,6 +15,8 @@ public:
     std::string directoryProblem(const std::string& path) override;
     std::string programIconFile(const std::string& programPath) override;
     std::string stateDirectory() override;
+    std::string writeOwnFile(const std::string& directory, std::string_view name, std::string_view bytes,
+        bool makeFolder) override;
     std::vector<Drive> drives() override;
     std::optional<RegistryValue> readMachineValue(
         std::string_view keyPath, std::string_view valueName) override;

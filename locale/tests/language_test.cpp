@@ -27,6 +27,10 @@ public:
     std::string directoryProblem(const std::string&) override { return {}; }
     std::string programIconFile(const std::string&) override { return {}; }
     std::string stateDirectory() override { return {}; }
+    std::string writeOwnFile(const std::string&, std::string_view, std::string_view, bool) override
+    {
+        return "not written here";
+    }
     std::vector<host::Drive> drives() override { return {}; }
     std::optional<host::RegistryValue> readMachineValue(
         std::string_view keyPath, std::string_view valueName) override

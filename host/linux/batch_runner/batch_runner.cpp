@@ -2,12 +2,17 @@
 // The batch runner: which commands a line holds and what each of them does.
 #include "host/linux/batch_runner/batch_runner.h"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
 
 #include "host/linux/batch_runner/batch_commands.h"
 #include "host/linux/batch_runner/batch_line.h"
 #include "host/linux/batch_runner/upper_case.h"
+#include "host/linux/unique_fd.h"
 
 namespace cleanup::batch {
 namespace {
@@ -40,6 +45,36 @@ HiddenEntries HiddenFromAttributeOption(std::string_view option)
     if (h == std::string::npos)
         return HiddenEntries::Include;
     return h > 0 && letters[h - 1] == '-' ? HiddenEntries::Skip : HiddenEntries::Only;
+}
+
+// The text of the batch file at `path` when it can only have been written by the user the
+// runner runs as: a regular file (no link followed, no FIFO waited on) with no second name,
+// owned by that user, that no one else may write to. The window writes it so, into a
+// folder of that user's own.
+std::optional<std::string> ReadOwnBatchFile(const std::string& path)
+{
+    const host::linux_host::UniqueFd file(
+        ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat st
+    {
+    };
+    if (!file.valid() || ::fstat(file.get(), &st) != 0)
+        return std::nullopt;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()
+        || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return std::nullopt;
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            return text;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
 }
 
 struct Step
@@ -125,13 +160,10 @@ void RunBatchText(std::string_view text, const BatchVariables& variables)
 
 bool RunBatchFile(const std::string& path, const BatchVariables& variables)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto text = ReadOwnBatchFile(path);
+    if (!text)
         return false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return false;
-    RunBatchText(text, variables);
+    RunBatchText(*text, variables);
     return true;
 }
 

@@ -16,7 +16,9 @@ void RunBatchLine(std::string_view line, const BatchVariables& variables);
 // Runs the lines of `text`, ended by CR LF or LF, one after the other.
 void RunBatchText(std::string_view text, const BatchVariables& variables);
 
-// Runs the batch file at `path`; false when it cannot be read.
+// Runs the batch file at `path`; false when it cannot be read or is not one only the
+// runner's own user can have written (a regular file with one name, owned by that user,
+// that no one else may write to; a link at `path` is not followed).
 bool RunBatchFile(const std::string& path, const BatchVariables& variables);
 
 // The program: runs the file named by the first argument with the process's

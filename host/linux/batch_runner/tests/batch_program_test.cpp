@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // vantrel-batch as a program: run to its end, and started the way the window starts it.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,27 +9,30 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "cleanup/system_batch.h"
 #include "host/linux/batch_runner/tests/batch_tree.h"
 #include "host/linux/linux_host.h"
 #include "host/path.h"
+#include "testsupport/read_file.h"
 #include "testsupport/run_program.h"
+#include "testsupport/unprivileged.h"
 
 namespace {
 
 using batchtest::Isolate;
 using batchtest::WindowsTree;
 using batchtest::Without;
+using testsupport::ReadWholeFile;
 using testsupport::RunProgram;
 using testsupport::TempTree;
 
 std::string WriteRealBatch(const TempTree& tree)
 {
-    const std::string path = tree.path("Del.bat");
-    cleanup::WriteBatchFile(path, {cleanup::kBatchLines.begin(), cleanup::kBatchLines.end()});
-    return path;
+    return tree.file(
+        "Del.bat", cleanup::BatchText({cleanup::kBatchLines.begin(), cleanup::kBatchLines.end()}));
 }
 
 std::set<std::string> Cleaned(const WindowsTree& windows)
@@ -114,6 +119,105 @@ TEST_F(BatchProgram, NeverEntersAnotherFileSystem)
 
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, mounted + ":\na.tmp\n\n" + temp + ":\nt.tmp\n");
+}
+
+// What the runner must not take for the batch the window wrote, though it holds the
+// real lines: it leaves the tree as it was and still ends with 0, silently.
+TEST_F(BatchProgram, RunsOnlyARegularFileOfItsOwnUserThatNoOneElseCanWrite)
+{
+    isolate(windows.environment());
+    const auto before = windows.listing();
+    const std::string text = ReadWholeFile(batch);
+
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> make; // gives the path to run
+    };
+    const Case cases[] = {
+        {"a link to the real batch", [&] { return scratch.symlink(batch, "link.bat"); }},
+        {"a second name of the real batch",
+            [&] {
+                const std::string path = scratch.path("second.bat");
+                return ::link(batch.c_str(), path.c_str()) == 0 ? path : std::string();
+            }},
+        {"a file its group may write to",
+            [&] {
+                const std::string path = scratch.file("group.bat", text);
+                return ::chmod(path.c_str(), 0664) == 0 ? path : std::string();
+            }},
+        {"a file anyone may write to",
+            [&] {
+                const std::string path = scratch.file("others.bat", text);
+                return ::chmod(path.c_str(), 0646) == 0 ? path : std::string();
+            }},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.make();
+        ASSERT_FALSE(path.empty()) << c.what;
+
+        const auto result = RunProgram({VANTREL_BATCH, path});
+
+        EXPECT_EQ(result.exitCode, 0) << c.what;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(windows.listing(), before) << c.what;
+    }
+}
+
+TEST_F(BatchProgram, AFifoAtTheBatchsNameIsNeitherWaitedOnNorRun)
+{
+    isolate(windows.environment());
+    const auto before = windows.listing();
+    const std::string text = ReadWholeFile(batch);
+    const std::string fifo = scratch.path("fifo.bat");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A writer that hands the real lines to whoever opens the FIFO for reading.
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_CLOEXEC);
+        ::_exit(
+            fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+
+    const auto result = RunProgram({VANTREL_BATCH, fifo});
+
+    // Lets the writer through when the runner did not, so that it ends.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ::waitpid(writer, nullptr, 0);
+    if (reader >= 0)
+        ::close(reader);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(windows.listing(), before);
+}
+
+// The lines another user (nobody, a real second user) put at the batch's name, in his own
+// folder: root's runner does not run them.
+TEST_F(BatchProgram, RootDoesNotRunABatchAnotherUserWrote)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, with the user nobody as the other user";
+    if (const char* why = testsupport::WhyNoUnprivilegedUser(); *why != '\0')
+        GTEST_SKIP() << why;
+    isolate(windows.environment());
+    const auto before = windows.listing();
+    const std::string text = ReadWholeFile(batch);
+    const std::string theirs = scratch.dir("theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    const std::string path = theirs + "/Del.bat";
+    ASSERT_EQ(testsupport::RunUnprivileged([&] {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        return fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+    }),
+        0);
+
+    const auto result = RunProgram({VANTREL_BATCH, path});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(windows.listing(), before);
 }
 
 // The Linux host as installed beside vantrel-batch.

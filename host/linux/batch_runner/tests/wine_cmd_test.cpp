@@ -100,18 +100,17 @@ TEST(WineCmd, RemovesWhatVantrelBatchRemovesFromTheSameTree)
     // cmd: the tree is T:, the batch and the variables it names are on S:.
     wine.mapDrive('t', underCmd.tree.root());
     wine.mapDrive('s', scratch.root());
-    cleanup::WriteBatchFile(scratch.path("Del.bat"), lines);
-    cleanup::WriteBatchFile(scratch.path("run.bat"),
-        {"@set SYSTEMDRIVE=T:\\c", "@set windir=T:\\c\\windows", "@set UserProfile=T:\\c\\users\\me",
-            "@call S:\\Del.bat"});
+    scratch.file("Del.bat", cleanup::BatchText(lines));
+    scratch.file("run.bat",
+        cleanup::BatchText({"@set SYSTEMDRIVE=T:\\c", "@set windir=T:\\c\\windows",
+            "@set UserProfile=T:\\c\\users\\me", "@call S:\\Del.bat"}));
     const auto cmd = wine.run({"cmd", "/c", "S:\\run.bat"}, scratch.root());
     ASSERT_EQ(cmd.exitCode, 0) << cmd.out << cmd.err;
 
     // vantrel-batch: the same variables, as Linux paths.
     testsupport::ScopedEnvironment environment;
     batchtest::Isolate(environment, underRunner.environment(), scratch.dir("home"));
-    const std::string runnerBatch = scratch.dir("runner") + "/Del.bat";
-    cleanup::WriteBatchFile(runnerBatch, lines);
+    const std::string runnerBatch = scratch.file("runner/Del.bat", cleanup::BatchText(lines));
     const auto runner = RunProgram({VANTREL_BATCH, runnerBatch});
     ASSERT_EQ(runner.exitCode, 0) << runner.err;
 
