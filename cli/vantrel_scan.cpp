@@ -2,11 +2,13 @@
 // vantrel-scan: the junk search from the command line, for scripts and benchmarks.
 // It prints exactly what the window lists for the same masks, ticks and directories.
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <unordered_set>
 #include <vector>
 
@@ -163,7 +165,10 @@ std::vector<bool> ParseRows(std::string_view text)
     for (const auto& item : search::SplitString(text, ",")) {
         if (item.empty() || item.find_first_not_of("0123456789") != std::string::npos)
             throw UsageError{"--types: '" + item + "' is not a row number"};
-        const std::size_t row = item.size() > 4 ? 0 : static_cast<std::size_t>(std::stoi(item));
+        // Leading zeros are allowed; a number too large for the type is out of range as well.
+        std::size_t row = 0;
+        if (std::from_chars(item.data(), item.data() + item.size(), row).ec != std::errc())
+            row = 0;
         if (row < 1 || row > ticks.size())
             throw UsageError{
                 "--types: row " + item + " is not between 1 and " + std::to_string(ticks.size())};

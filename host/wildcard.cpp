@@ -66,6 +66,30 @@ bool SketchAsciiName(std::string_view name, NameSketch& sketch)
 
 namespace {
 
+bool IsStar(char32_t op)
+{
+    return op == kStar || op == kDosStar;
+}
+
+// Folds each run of adjacent stars of the rewritten mask into one, which matches the same
+// names: two stars in a row take any run of characters that one of them could take alone (a
+// STAR anything, a DOS_STAR anything but the name's last dot), so the run is a STAR when it
+// holds one and a DOS_STAR otherwise. Without this a mask of many stars costs time in
+// proportion to their number for every character of every name.
+void FoldStarRuns(std::vector<char32_t>& ops)
+{
+    std::size_t kept = 0;
+    for (const char32_t op : ops) {
+        if (kept > 0 && IsStar(op) && IsStar(ops[kept - 1])) {
+            if (op == kStar)
+                ops[kept - 1] = kStar;
+            continue;
+        }
+        ops[kept++] = op;
+    }
+    ops.resize(kept);
+}
+
 // The mask as FindFirstFile rewrites it: trailing dots and spaces dropped, "*.*" as
 // "*", DOS_STAR, DOS_QM and DOS_DOT where the rules put them. Empty when the mask
 // can match nothing.
@@ -104,6 +128,7 @@ std::vector<char32_t> RewriteMask(std::string_view pattern)
     }
     if (endedInDot && ops.back() == kStar)
         ops.back() = kDosStar;
+    FoldStarRuns(ops);
     return ops;
 }
 

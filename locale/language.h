@@ -69,6 +69,8 @@ inline constexpr int DeleteAllDescription = 42;
 inline constexpr int ClearSystemDescription = 43;
 // The directory list's check item that protects the folder under the pointer.
 inline constexpr int ProtectFolder = 44;
+// The status line's word that another program held the settings, so they were not read or saved.
+inline constexpr int SettingsInUse = 46;
 } // namespace text
 
 // Where the choice is stored (HKEY_LOCAL_MACHINE).

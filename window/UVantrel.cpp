@@ -20,6 +20,7 @@
 
 #include "cleanup/delete_pass.h"
 #include "cleanup/system_batch.h"
+#include "host/error.h"
 #include "host/host.h"
 #include "host/path.h"
 #include "integration/desktop_shortcut.h"
@@ -166,6 +167,16 @@ void TFVantrel::FormCreate()
     WebBrowser2->navigate(FromBytes(lang::Text(host_, lang::text::PageAddress)));
     setDefaultTicks();
     adoptInterfaceFont();
+    reportSettingsInUse();
+}
+
+void TFVantrel::reportSettingsInUse()
+{
+    const std::uint64_t times = host::TimesSettingsWereInUse();
+    if (times == settingsInUseReported_)
+        return;
+    settingsInUseReported_ = times;
+    throw host::Error(lang::Text(host_, lang::text::SettingsInUse));
 }
 
 void TFVantrel::setDefaultTicks()
@@ -358,6 +369,7 @@ void TFVantrel::switchLanguage(int base)
 {
     lang::LanguageBase = base;
     ApplyLanguage();
+    reportSettingsInUse();
 }
 
 void TFVantrel::N1Click()
@@ -397,6 +409,7 @@ void TFVantrel::protectFolder(bool protect)
         protectedFolders_.remove(folder);
     protectedFolders_.save(host_);
     DirectoryListBox1->markProtected();
+    reportSettingsInUse();
 }
 
 void TFVantrel::contextMenuEvent(QContextMenuEvent* event)

@@ -5,10 +5,12 @@
 
 #include <QMainWindow>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "host/settings_in_use.h"
 #include "search/protected_folders.h"
 #include "window/UVantrel_ui.h"
 
@@ -72,12 +74,17 @@ private:
     void adoptInterfaceFont();
     void runDeletePass(bool tickedOnly);
     void protectFolder(bool protect);
+    // Throws the status line's word when another program held the settings since the last look.
+    void reportSettingsInUse();
     void setListCommandsEnabled(bool enabled);
     void runSearch(const std::function<void(WindowSearch&)>& walk);
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);
 
     host::Host& host_;
+    // How often the settings were found held by another program, as last reported; taken
+    // before the constructor reads the protected folders.
+    std::uint64_t settingsInUseReported_ = host::TimesSettingsWereInUse();
     ResultListModel* results_ = nullptr;
     ResultListModel* keepList_ = nullptr;
     std::unique_ptr<DriveDirectories> driveDirectories_;

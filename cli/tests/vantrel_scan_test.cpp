@@ -187,6 +187,13 @@ TEST(VantrelScan, CommandLineConventions)
         {{"--types", "0", root}, 2, {}, "vantrel-scan: --types: row 0 is not between 1 and 27\n"},
         {{"--types=99", root}, 2, {}, "vantrel-scan: --types: row 99 is not between 1 and 27\n"},
         {{"--types", "123456", root}, 2, {}, "vantrel-scan: --types: row 123456 is not between 1 and 27\n"},
+        // Rows are numbers: leading zeros change nothing, only the value can be out of range.
+        {{"--types", "00000000028", root}, 2, {},
+            "vantrel-scan: --types: row 00000000028 is not between 1 and 27\n"},
+        {{"--types", "0000", root}, 2, {}, "vantrel-scan: --types: row 0000 is not between 1 and 27\n"},
+        {{"--types", "99999999999999999999999", root}, 2, {},
+            "vantrel-scan: --types: row 99999999999999999999999 is not between 1 and 27\n"},
+        {{"--types", "014,00000000000000000000014", "--masks=", only}, 0, {a + "\n"}, ""},
         {{"--types", "1,,2", root}, 2, {}, "vantrel-scan: --types: '' is not a row number\n"},
         {{"--types", "x", root}, 2, {}, "vantrel-scan: --types: 'x' is not a row number\n"},
         {{"--masks"}, 2, {}, "vantrel-scan: --masks: needs a value\n"},

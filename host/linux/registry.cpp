@@ -8,16 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <thread>
 #include <utility>
 
 #include "host/linux/linux_host.h"
 #include "host/linux/registry_hive.h"
 #include "host/linux/unique_fd.h"
 #include "host/registry_keys.h"
+#include "host/settings_in_use.h"
 
 namespace host::linux_host {
 namespace {
@@ -25,6 +30,11 @@ namespace {
 constexpr std::string_view kFontKey = kFontAssociationKey;
 constexpr std::string_view kFontValue = kFontAssociationValue;
 constexpr mode_t kNewHiveMode = 0600;
+// How long a call waits for another process to let go of the settings: kLockWait past the
+// last change that process made to the hive, never more than kLongestLockWait in all.
+constexpr std::chrono::milliseconds kLockWait(1500);
+constexpr std::chrono::milliseconds kLongestLockWait(30000);
+constexpr std::chrono::milliseconds kLockRetry(2);
 
 std::filesystem::path HivePath()
 {
@@ -50,9 +60,41 @@ std::filesystem::path Beside(const std::filesystem::path& hive, std::string_view
     return hive.parent_path() / ("." + hive.filename().string() + std::string(suffix));
 }
 
-// Waits for the lock file beside the hive (created when missing). Only a regular file is taken
-// for one, and the lock ends with the process that holds it, however it ends.
-std::optional<UniqueFd> LockBeside(const std::filesystem::path& hive)
+// Whether the last wait for the lock ran out. Until the lock is had again, another program
+// keeps the settings (one stopped, or hung), so a later call tries once and does not wait again.
+std::atomic<bool> lockWasHeldElsewhere{false};
+
+// What every write changes: a write replaces the file and sets its time.
+struct HiveStamp
+{
+    ino_t inode = 0;
+    timespec modified{};
+
+    explicit HiveStamp(const std::filesystem::path& hive)
+    {
+        struct stat st
+        {
+        };
+        if (::stat(hive.c_str(), &st) == 0) {
+            inode = st.st_ino;
+            modified = st.st_mtim;
+        }
+    }
+    bool operator==(const HiveStamp& other) const
+    {
+        return inode == other.inode && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec;
+    }
+};
+
+enum class Lock { Taken, InUse, Failed };
+
+// Takes the lock file beside the hive (created when missing). Only a regular file is taken for
+// one, and the lock ends with the process that holds it, however it ends. flock has no time
+// limit, so the lock is tried again after short pauses: a holder that keeps writing the hive
+// is busy and waited for, one that changes nothing for kLockWait is stuck (stopped, hung) and
+// the caller goes on without the settings.
+Lock LockBeside(const std::filesystem::path& hive, UniqueFd& lock)
 {
     UniqueFd fd(::open(Beside(hive, ".lock").c_str(),
         O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK, kNewHiveMode));
@@ -60,14 +102,31 @@ std::optional<UniqueFd> LockBeside(const std::filesystem::path& hive)
     {
     };
     if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    int locked = 0;
-    do
-        locked = ::flock(fd.get(), LOCK_EX);
-    while (locked != 0 && errno == EINTR);
-    if (locked != 0)
-        return std::nullopt;
-    return fd;
+        return Lock::Failed;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point giveUp = start + (lockWasHeldElsewhere ? std::chrono::milliseconds(0) : kLockWait);
+    HiveStamp seen(hive);
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return Lock::Failed;
+        const Clock::time_point now = Clock::now();
+        if (const HiveStamp stamp(hive); !(stamp == seen)) {
+            seen = stamp;
+            giveUp = std::min(now + kLockWait, start + kLongestLockWait);
+        }
+        if (now >= giveUp) {
+            lockWasHeldElsewhere = true;
+            CountSettingsInUse();
+            return Lock::InUse;
+        }
+        std::this_thread::sleep_for(kLockRetry);
+    }
+    lockWasHeldElsewhere = false;
+    lock = std::move(fd);
+    return Lock::Taken;
 }
 
 bool WriteAll(int fd, std::string_view data)
@@ -131,9 +190,11 @@ std::optional<std::string> ReadHiveFile(int fd)
 
 // Opens the hive as RegCreateKeyEx opens a key with full access: only when the hive can be
 // written, creating the folder, the file and (when asked) the key. A hive that cannot be parsed
-// does not open, so it is never overwritten. The hive stays locked until the result is gone.
-std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
+// does not open, so it is never overwritten. The hive stays locked until the result is gone;
+// `inUse` tells whether another process kept it locked.
+std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey, bool& inUse)
 {
+    inUse = false;
     OpenHive open;
     open.path = HivePath();
     if (open.path.empty())
@@ -157,10 +218,10 @@ std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey)
     };
     if (::lstat(open.path.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT)
         return std::nullopt;
-    auto lock = LockBeside(open.path);
-    if (!lock)
+    const Lock lock = LockBeside(open.path, open.lock);
+    inUse = lock == Lock::InUse;
+    if (lock != Lock::Taken)
         return std::nullopt;
-    open.lock = std::move(*lock);
 
     UniqueFd fd(::open(open.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
     const bool exists = fd.get() >= 0;
@@ -215,10 +276,13 @@ std::optional<RegistryValue> LinuxHost::readMachineValue(std::string_view keyPat
 {
     std::optional<RegistryValue> value;
     {
-        const auto open = OpenForWriting(keyPath, true);
-        if (!open)
+        bool inUse = false;
+        const auto open = OpenForWriting(keyPath, true, inUse);
+        if (!open && !inUse)
             return std::nullopt;
-        value = open->hive.value(keyPath, valueName);
+        // A hive another program holds reads as if the value were missing.
+        if (open)
+            value = open->hive.value(keyPath, valueName);
     } // unlocked before fontconfig, which may take a while
     if (!value && SameRegistryName(NormalizeKeyPath(keyPath), kFontKey)
         && SameRegistryName(valueName, kFontValue)) {
@@ -231,7 +295,8 @@ std::optional<RegistryValue> LinuxHost::readMachineValue(std::string_view keyPat
 bool LinuxHost::writeMachineString(
     std::string_view keyPath, std::string_view valueName, std::string_view text)
 {
-    auto open = OpenForWriting(keyPath, false);
+    bool inUse = false;
+    auto open = OpenForWriting(keyPath, false, inUse);
     return open && open->hive.setString(keyPath, valueName, text) && Save(*open);
 }
 

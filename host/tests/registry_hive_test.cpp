@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 
 #include "host/linux/linux_host.h"
 #include "host/linux/registry_hive.h"
+#include "host/settings_in_use.h"
 #include "testsupport/child_process.h"
 #include "testsupport/read_file.h"
 #include "testsupport/run_program.h"
@@ -348,6 +350,35 @@ TEST_F(Hive, AHiveThatIsNoRegularFileIsRefusedWithoutWaitingOnIt)
         EXPECT_EQ(names(elsewhere), Names{"pipe"}) << what;
         fs::remove_all(hive_);
     }
+}
+
+TEST_F(Hive, ALockHeldElsewhereGivesMissingValuesAndFailedWritesUntilItIsLetGo)
+{
+    const std::string text = "Windows Registry Editor Version 5.00\n\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n\"BeginStr\"=\"40000\"\n"
+                             "[HKEY_LOCAL_MACHINE\\"
+        + std::string(kFontKey) + "]\n\"FontPackage\"=\"No Such Family\"\n";
+    writeHive(text);
+    const std::uint64_t before = host::TimesSettingsWereInUse();
+    {
+        // A program that took the lock and keeps it, as one stopped with Ctrl+Z would.
+        testsupport::ChildProcess holder(
+            {"/bin/sh", "-c", "exec 9>>\"$0\" && flock 9 && echo held && exec sleep 30",
+                (folder_ / ".machine.reg.lock").string()});
+        ASSERT_TRUE(holder.awaitOutput());
+
+        EXPECT_EQ(host_.readMachineValue(kIex, "BeginStr"), std::nullopt);
+        EXPECT_FALSE(host_.writeMachineString(kIex, "BeginStr", "20000"));
+        EXPECT_FALSE(host_.writeMachineString("SOFTWARE\\New", "V", "1"));
+        // The font is then fontconfig's, as when the hive names none.
+        EXPECT_NE(readString(kFontKey, "FontPackage"), "No Such Family");
+        EXPECT_EQ(host::TimesSettingsWereInUse(), before + 4);
+        EXPECT_EQ(readHive(), text);
+    }
+    EXPECT_EQ(readString(kIex, "BeginStr"), "40000");
+    EXPECT_TRUE(host_.writeMachineString(kIex, "BeginStr", "20000"));
+    EXPECT_EQ(readString(kIex, "BeginStr"), "20000");
+    EXPECT_EQ(host::TimesSettingsWereInUse(), before + 4);
 }
 
 TEST_F(Hive, WritersInSeveralProcessesAtOnceLoseNoWrite)

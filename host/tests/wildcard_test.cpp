@@ -120,6 +120,46 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, WildcardTable, ::testing::ValuesIn(kCases));
 
+// A run of stars matches what two stars match, however long it is. Two differ from one only
+// before a trailing dot: a lone star there may not take the name's last dot, but in a run only
+// the last star is held to that.
+TEST(Wildcard, ARunOfStarsMatchesAsTwoStarsDo)
+{
+    const Case cases[] = {
+        {"*", "anything.at.all", true},
+        {"*.tmp", "a.b.tmp", true},
+        {"*.tmp", ".tmp", true},
+        {"*.tmp", "a.tmp.bak", false},
+        {"*.tmp", "tmp", false},
+        {"a*b", "a.x.b", true},
+        {"a*b", "a.x.c", false},
+        {"*a*b", "xaxb", true},
+        {"*a*b", "xaxbx", false},
+        {"*.", "noextension", true},
+        {"*.", "has.extension", true},
+        {"a*.", "a.b", true},
+        {"*.tmp.", "x.tmp", true},
+        {"*.*", "readme", true},
+        {"~*.*", "~y", true},
+        {"~*.*", "x~y", false},
+        {"*.*~", "a.b~", true},
+        {"*.*~", "l~", false},
+        {"*?.x", ".x", true},
+        {"chklist.*", "chklist", true},
+        {"chklist.*", "chklistx", false},
+        {"*.$*", "x.a$", false},
+    };
+    for (const std::size_t run : {2, 3, 100000}) {
+        for (const Case& c : cases) {
+            std::string pattern;
+            for (const char ch : std::string_view(c.pattern))
+                pattern.append(ch == '*' ? run : 1, ch);
+            EXPECT_EQ(host::WildcardPattern(pattern).matches(std::string_view(c.name)), c.matches)
+                << run << " stars for each in \"" << c.pattern << "\" against \"" << c.name << '"';
+        }
+    }
+}
+
 TEST(Wildcard, LongPatternsBeyondOneWordOfStates)
 {
     const std::string pattern = std::string(70, '?') + ".x";

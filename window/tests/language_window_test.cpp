@@ -14,7 +14,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <csignal>
+#include <tuple>
+#include <vector>
+
 #include "locale/language.h"
+#include "testsupport/child_process.h"
 #include "window/UVantrel.h"
 #include "window/tests/local_http_server.h"
 #include "window/tests/test_host.h"
@@ -183,6 +188,47 @@ private slots:
         // The window still works.
         window.English1->trigger();
         QCOMPARE(Shown(window), kEnglish);
+    }
+
+    void aSettingsLockHeldElsewhereGivesTheWindowWithoutTheSettingsAndSaysSo()
+    {
+        const QByteArray stored
+            = Hive("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\r\n\"BeginStr\"=\"40000\"\r\n");
+        WriteFile(env_.hive(), stored);
+        // A program that took the lock and keeps it, as a second Vantrel stopped with Ctrl+Z would.
+        testsupport::ChildProcess holder(
+            {"/bin/sh", "-c", "exec 9>>\"$0\" && flock 9 && echo held && exec sleep 30",
+                env_.path(QStringLiteral("config/vantrel/.machine.reg.lock")).toStdString()});
+        QVERIFY(holder.awaitOutput());
+        TestHost host;
+
+        TFVantrel window(host);
+
+        // The system's language, not the stored one; the status line says why.
+        QCOMPARE(Shown(window), kEnglish);
+        QCOMPARE(window.StatusBar1->currentMessage(),
+            QStringLiteral("The settings are in use by another program; they were not read or saved"));
+        // A language chosen meanwhile is applied but not stored, and the window says so in it.
+        const std::vector<std::tuple<QAction*, Captions, QString>> choices
+            = {{window.N1, kChinese, QStringLiteral("设置正被另一个程序使用，未能读取或保存")},
+                {window.N2, kTraditional, QStringLiteral("設定正被另一個程式使用，未能讀取或儲存")},
+                {window.N3, kJapanese,
+                    QStringLiteral("設定は別のプログラムが使用中のため、読み込みも保存もできませんでした")}};
+        for (const auto& [action, captions, message] : choices) {
+            window.StatusBar1->clearMessage();
+            action->trigger();
+            QCOMPARE(Shown(window), captions);
+            QCOMPARE(window.StatusBar1->currentMessage(), message);
+        }
+        QCOMPARE(ReadFile(env_.hive()), QString::fromUtf8(stored));
+
+        // Once the lock is let go, the next choice is stored again.
+        holder.kill(SIGKILL);
+        holder.wait();
+        window.StatusBar1->clearMessage();
+        window.English1->trigger();
+        QCOMPARE(window.StatusBar1->currentMessage(), QString());
+        QVERIFY(ReadFile(env_.hive()).contains(QStringLiteral("\"BeginStr\"=\"20000\"")));
     }
 
     void aStoredBaseThatNamesNoTableGivesEmptyCaptions()

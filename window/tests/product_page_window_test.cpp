@@ -7,8 +7,13 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
+#include <sched.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "integration/product_page.h"
+#include "testsupport/child_process.h"
 #include "window/UVantrel.h"
 #include "window/tests/local_http_server.h"
 #include "window/tests/test_host.h"
@@ -30,6 +35,27 @@ QString ShownText(ProductPage& page)
     if (!QTest::qWaitFor([&] { return done; }, 10000))
         return QStringLiteral("(no answer)");
     return text;
+}
+
+// Why the strip cannot show the product site here; empty when it can. The program keeps an
+// engine it runs without a sandbox (as root) to the shipped page; Chromium's sandbox needs a
+// user namespace, which the kernel refuses inside a chroot and in many containers.
+QString WhyNoSandbox()
+{
+    if (!ProductPage::sandboxAvailable())
+        return QStringLiteral("the engine runs without a sandbox here (as root): the strip shows only the "
+                              "shipped page");
+    // An engine told to run without one needs none.
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")
+        || qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").contains("--no-sandbox"))
+        return {};
+    // In a child: a process with several threads cannot make one.
+    const int refused = testsupport::RunInChild([] { return ::unshare(CLONE_NEWUSER) == 0 ? 0 : errno; }, 10);
+    if (refused == 0)
+        return {};
+    return QStringLiteral("the kernel gives no user namespace here (%1), so Chromium has no sandbox")
+        .arg(refused > 0 ? QString::fromLocal8Bit(std::strerror(refused))
+                         : QStringLiteral("the probe failed"));
 }
 
 } // namespace
@@ -110,6 +136,8 @@ private slots:
 
     void theStripShowsTheLocalPageWithoutScrollBars()
     {
+        if (const QString why = WhyNoSandbox(); !why.isEmpty())
+            QSKIP(qPrintable(why));
         LocalHttpServer server(QStringLiteral(VANTREL_SITE_DIR));
         QVERIFY(server.isListening());
         TestHost host;
