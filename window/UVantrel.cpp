@@ -64,7 +64,6 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     : QMainWindow(parent)
     , host_(host)
     , driveDirectories_(std::make_unique<DriveDirectories>(host))
-    , protectedFolders_(search::ProtectedFolders::Load(host))
 {
     results_ = new ResultListModel(this);
     results_->append({}, {}); // the design's one empty entry
@@ -72,6 +71,7 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     keepList_ = new ResultListModel(this);
     setupUi(this, host, results_, keepList_);
     frameCaption_ = windowTitle();
+    protectedFoldersRead_ = readProtectedFolders();
     patterns_ = std::make_unique<WindowPatterns>(*eFileType, *cbFileTypeList, protectedFolders_);
     DirectoryListBox1->setProtectedFolders(&protectedFolders_);
     wireHandlers();
@@ -302,6 +302,7 @@ void TFVantrel::runDeletePass(bool tickedOnly)
 {
     if (deleting_)
         return;
+    requireProtectedFolders();
     deleting_ = true;
     setListCommandsEnabled(false);
     const PassGuard done([this] {
@@ -397,9 +398,37 @@ void TFVantrel::ApplicationEvents1Exception(const QString& message)
     StatusBar1->showMessage(message);
 }
 
+// Adds the folders stored in the settings to those known; false when another program
+// held the settings, so that which folders are protected is not known yet.
+bool TFVantrel::readProtectedFolders()
+{
+    const std::uint64_t before = host::TimesSettingsWereInUse();
+    search::ProtectedFolders stored = search::ProtectedFolders::Load(host_);
+    if (host::TimesSettingsWereInUse() != before)
+        return false;
+    for (const std::string& folder : protectedFolders_.folders())
+        stored.add(folder);
+    protectedFolders_ = std::move(stored);
+    return true;
+}
+
+// A delete pass must know every folder the user protects: while the settings could not
+// be read, it does not start and the status line says why.
+void TFVantrel::requireProtectedFolders()
+{
+    if (!protectedFoldersRead_)
+        protectedFoldersRead_ = readProtectedFolders();
+    if (!protectedFoldersRead_) {
+        settingsInUseReported_ = host::TimesSettingsWereInUse();
+        throw host::Error(lang::Text(host_, lang::text::SettingsInUse));
+    }
+}
+
 // Protects the folder the directory list's menu was opened on, or stops protecting it.
 void TFVantrel::protectFolder(bool protect)
 {
+    if (!protectedFoldersRead_)
+        protectedFoldersRead_ = readProtectedFolders();
     const std::string folder = ProtectFolder1->data().toByteArray().toStdString();
     if (folder.empty())
         return;

@@ -74,6 +74,8 @@ private:
     void adoptInterfaceFont();
     void runDeletePass(bool tickedOnly);
     void protectFolder(bool protect);
+    bool readProtectedFolders();
+    void requireProtectedFolders();
     // Throws the status line's word when another program held the settings since the last look.
     void reportSettingsInUse();
     void setListCommandsEnabled(bool enabled);
@@ -90,6 +92,7 @@ private:
     std::unique_ptr<DriveDirectories> driveDirectories_;
     std::unique_ptr<WindowPatterns> patterns_; // what the mask field and the type list ask for
     search::ProtectedFolders protectedFolders_; // never searched, never deleted from
+    bool protectedFoldersRead_ = false; // false while the settings could not be read
     QString frameCaption_;
     bool deleting_ = false;
     bool countSizes_ = true;

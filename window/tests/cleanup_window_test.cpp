@@ -372,6 +372,41 @@ private slots:
         QVERIFY(std::find(again.begin(), again.end(), deeper) != again.end());
     }
 
+    // While another program holds the settings, which folders are protected is not known:
+    // a delete pass does not start and says why, and runs once the settings can be read.
+    void aDeletePassWaitsUntilTheProtectedFoldersAreKnown()
+    {
+        TempTree tree;
+        const std::string inside = tree.file("keep/a.tmp");
+        const std::string outside = tree.file("b.tmp");
+        TestHost host;
+        {
+            TFVantrel window(host);
+            window.DirectoryListBox1->openDirectory(tree.root());
+            ProtectFromMenu(window, tree.path("keep"));
+        }
+        testsupport::ChildProcess holder(
+            {"/bin/sh", "-c", "exec 9>>\"$0\" && flock 9 && echo held && exec sleep 30",
+                env_.path(QStringLiteral("config/vantrel/.machine.reg.lock")).toStdString()});
+        QVERIFY(holder.awaitOutput());
+        TFVantrel window(host);
+        List(window, {inside, outside});
+        window.StatusBar1->clearMessage();
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        QVERIFY(Exists(inside) && Exists(outside));
+        QCOMPARE(Listed(window), (Paths{inside, outside}));
+        QCOMPARE(window.StatusBar1->currentMessage(),
+            QStringLiteral("The settings are in use by another program; they were not read or saved"));
+
+        holder.kill(SIGKILL);
+        holder.wait();
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+        QVERIFY(Exists(inside) && !Exists(outside));
+        QCOMPARE(Listed(window), Paths{inside});
+    }
+
     void aRefusedFileGoesToTheTrashWithoutAMessage()
     {
         TempTree tree;
