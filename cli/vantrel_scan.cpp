@@ -44,8 +44,8 @@ constexpr const char* kHelp
       "  --help         print this help\n"
       "  --version      print the version\n"
       "\n"
-      "Exit status: 0 done, 1 a DIR could not be walked or the output not written,\n"
-      "2 wrong arguments.\n";
+      "Exit status: 0 done, 1 a DIR could not be walked, folders were left out because\n"
+      "too many files were open, or the output not written, 2 wrong arguments.\n";
 
 // Standard output through stdio, remembering whether any write failed.
 class Output
@@ -97,6 +97,9 @@ public:
     void clear() override { }
     void processEvents() override { }
     bool wantsSizes() const override { return withSize_; }
+    void incomplete() override { incomplete_ = true; }
+    // Whether a walk left folders out for want of system resources.
+    bool wasIncomplete() const { return incomplete_; }
     void append(std::string_view path, const host::FoundIn&, const host::FoundSize& size) override
     {
         if (unique_ && !seen_.emplace(path).second)
@@ -120,6 +123,7 @@ private:
     char terminator_;
     bool unique_;
     bool withSize_;
+    bool incomplete_ = false;
     std::string buffer_;
     std::unordered_set<std::string> seen_;
 };
@@ -249,7 +253,8 @@ bool CheckDirectory(const std::string& directory)
     return problem.empty();
 }
 
-// Walks what the options name into `output`; false when a DIR could not be walked.
+// Walks what the options name into `output`; false when a DIR could not be walked or
+// a walk was incomplete.
 bool Scan(const Options& options, Output& output)
 {
     host::Host& host = host::SystemHost();
@@ -271,6 +276,11 @@ bool Scan(const Options& options, Output& output)
         }
     }
     sink.flush();
+    if (sink.wasIncomplete()) {
+        std::fprintf(
+            stderr, "vantrel-scan: incomplete: folders were left out because too many files were open\n");
+        allWalked = false;
+    }
     return allWalked;
 }
 

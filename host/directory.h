@@ -197,6 +197,11 @@ public:
         out.clear();
         return true;
     }
+    // True once the tree could not open or read a directory it should have, for want of
+    // system resources (too many files open in the process or the system): the walk
+    // misses what that directory holds. A directory that refuses access, is gone or lies
+    // elsewhere does not count.
+    virtual bool incomplete() const { return false; }
 };
 
 } // namespace host

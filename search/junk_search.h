@@ -18,7 +18,8 @@ extern bool StopRequested;
 void ScanDirectory(host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink);
 
 // Scans `directory` and, depth first, every subdirectory below it that is not hidden.
-// A directory that cannot be opened is skipped silently.
+// A directory that cannot be opened is skipped silently, unless the system ran out of
+// resources to open it: then the sink is told that the walk is incomplete.
 void WalkDirectory(host::Host& host, const std::string& directory, PatternSource& patterns, SearchSink& sink);
 
 // Search: clears the stop request and the result list, then walks `directory`.

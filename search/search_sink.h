@@ -35,6 +35,10 @@ public:
     // The size of the file that appendSizeLater gave `ticket`; empty when the file could
     // not be examined. Every size asked for arrives before the walk returns.
     virtual void sizeRead(std::uint64_t /*ticket*/, std::optional<std::uint64_t> /*bytes*/) { }
+    // The walk missed directories it should have read, for want of system resources
+    // (too many files open): the list lacks what they hold. Told before the walk
+    // returns, once for each walk that missed any.
+    virtual void incomplete() { }
     // Empties the result list.
     virtual void clear() = 0;
     // Lets pending window events run; nested commands may run from here.

@@ -191,8 +191,10 @@ void TreeWalk::afterChild()
 bool TreeWalk::openRoot(const std::string& root)
 {
     tree_ = host_.newDirectoryTree();
-    if (!tree_->openRoot(root))
+    if (!tree_->openRoot(root)) {
+        reportIncomplete();
         return false;
+    }
     path_ = root;
     foundIn_ = {tree_->currentDirectory(), static_cast<std::uint32_t>(root.size())};
     return true;
@@ -266,7 +268,15 @@ void TreeWalk::finish()
         if (sizesAsked_)
             sink_.processEvents();
     }
+    reportIncomplete();
     tree_.reset();
+}
+
+// Tells the sink when the tree missed directories for want of system resources.
+void TreeWalk::reportIncomplete()
+{
+    if (tree_->incomplete())
+        sink_.incomplete();
 }
 
 } // namespace search

@@ -49,6 +49,7 @@ private:
     void deliverSizes(std::chrono::milliseconds waitForAll);
     void processEvents();
     void finish();
+    void reportIncomplete();
     bool refreshPatterns();
     void planReadAhead(bool sizes);
     std::string_view subdirName(std::size_t i) const;

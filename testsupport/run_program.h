@@ -35,8 +35,9 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const std:
 {
     char outName[] = "/tmp/vantrel-out-XXXXXX";
     char errName[] = "/tmp/vantrel-err-XXXXXX";
-    const int outFd = ::mkstemp(outName);
-    const int errFd = ::mkstemp(errName);
+    // Only the copies on its standard streams reach the program.
+    const int outFd = ::mkostemp(outName, O_CLOEXEC);
+    const int errFd = ::mkostemp(errName, O_CLOEXEC);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, outFd, 1);

@@ -169,6 +169,24 @@ inline void MakeManyDirectories(const TempTree& tree, int count)
     }
 }
 
+// A chain of `depth` folders named "d" below `top`, deeper than a walk keeps open when
+// it may open few files; the first folder and every `every`-th after it hold junk.tmp.
+inline void MakeChain(const std::string& top, int depth, int every)
+{
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && fd >= 0; ++level) {
+        const int next
+            = ::mkdirat(fd, "d", 0755) == 0 ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        ::close(fd);
+        fd = next;
+        if (fd >= 0 && level % every == 0)
+            ::close(::openat(fd, "junk.tmp", O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+    if (fd < 0)
+        throw std::runtime_error("cannot make a chain of folders in " + top);
+    ::close(fd);
+}
+
 // The names of a directory in the order the file system returns them.
 inline std::vector<std::string> DirectoryOrder(const std::string& path)
 {

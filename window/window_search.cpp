@@ -12,9 +12,12 @@ WindowSearch::WindowSearch(ResultListModel& results, SearchDisplay display, bool
     started_.start();
 }
 
-// The list and the status line show where the search stands when it returns.
+// The list and the status line show where the search stands when it returns, and
+// the status line whether it left folders out.
 WindowSearch::~WindowSearch()
 {
+    if (incomplete_)
+        setStatus("Search incomplete: too many files were open to search every folder");
     showProgress();
     display_.showSummary(results_, static_cast<double>(started_.elapsed()) / 1000.0);
 }

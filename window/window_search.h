@@ -38,6 +38,7 @@ public:
     bool takesSizesLater() const override { return countSizes_; }
     std::uint64_t appendSizeLater(std::string_view path, const host::FoundIn& foundIn, bool repeat) override;
     void sizeRead(std::uint64_t ticket, std::optional<std::uint64_t> bytes) override;
+    void incomplete() override { incomplete_ = true; }
     void clear() override;
     void processEvents() override;
 
@@ -49,6 +50,7 @@ private:
     bool countSizes_;
     std::string status_;
     bool statusChanged_ = false;
+    bool incomplete_ = false; // the status line says so once the search has ended
     QElapsedTimer started_;
     EventPump pump_;
 };

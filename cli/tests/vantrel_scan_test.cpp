@@ -10,6 +10,7 @@
 #include "search/junk_types.h"
 #include "search/tests/recording_sink.h"
 #include "testsupport/run_program.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/system_text.h"
 #include "testsupport/temp_tree.h"
 
@@ -310,6 +311,45 @@ TEST(VantrelScan, MountPointsBelowTheRootAreNotEntered)
     ASSERT_EQ(result.exitCode, 0) << result.err;
     // Walking the parent skips the mount; walking the mount itself lists it.
     EXPECT_EQ(result.out, Lines({tree.path("before.tmp"), tree.path("mnt/inside.tmp")}));
+}
+
+std::ptrdiff_t Count(const std::string& text, char c)
+{
+    return std::count(text.begin(), text.end(), c);
+}
+
+// With few files to open, a tree deeper than that is listed whole, with the walk's readers and
+// without; a limit so low that the walk cannot go deeper ends in exit status 1 and a message.
+TEST(VantrelScan, ALowLimitOfOpenFilesListsEverythingOrSaysTheListIsIncomplete)
+{
+    TempTree tree;
+    testsupport::MakeChain(tree.root(), 300, 3);
+    const std::vector<std::string> args{"--types=", "--masks", "*.tmp", tree.root()};
+    const auto whole = Scan(args);
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    ASSERT_EQ(Count(whole.out, '\n'), 100);
+    for (const char* readAhead : {"off", "eager"}) {
+        testsupport::ScopedEnvironment environment;
+        environment.set("VANTREL_READ_AHEAD", readAhead);
+        // At 5: the standard streams, the root and its first folder, no more.
+        for (const char* limit : {"64", "5"}) {
+            const auto result = Scan(args, {"sh", "-c", "ulimit -n \"$0\" && exec \"$@\"", limit});
+            const std::string context = std::string("limit ") + limit + ", readers " + readAhead;
+            if (std::string(limit) == "64") {
+                EXPECT_EQ(result.exitCode, 0) << context << ": " << result.err;
+                EXPECT_TRUE(result.out == whole.out)
+                    << context << ": " << Count(result.out, '\n') << " paths";
+                EXPECT_EQ(result.err, "") << context;
+                continue;
+            }
+            EXPECT_EQ(result.exitCode, 1) << context;
+            EXPECT_TRUE(result.out == tree.path("d/junk.tmp\n"))
+                << context << ": " << Count(result.out, '\n') << " paths";
+            EXPECT_EQ(result.err,
+                "vantrel-scan: incomplete: folders were left out because too many files were open\n")
+                << context;
+        }
+    }
 }
 
 TEST(VantrelScan, AllDrivesWalksFromTheRootFirst)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "host/linux/directory_read_ahead.h"
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,7 +68,8 @@ namespace {
 
 // Listings read ahead but not taken hold at most about this much memory.
 constexpr std::size_t kListingBytes = 32 * 1024 * 1024;
-// Descriptors let go wait for a reader to close this many at once.
+// Descriptors let go wait for a reader to close this many at once, or an eighth of the
+// budget when that is less.
 constexpr std::size_t kCloseBatch = 32;
 // Readers look this far down the queue for a directory they can open.
 constexpr std::size_t kLookAhead = 64;
@@ -101,18 +101,13 @@ void ReadSizes(int fd, const ReadAheadPlan& plan, DirectoryListing& listing)
     }
 }
 
-// Descriptors the read-ahead may hold at once: a quarter of what the process may
-// open (the walk keeps up to 128 of its own, and the program others), and no more
-// than it can use: half for directories to open subdirectories from, half to keep
-// directories whose listings wait for the walk.
+// Descriptors the read-ahead may hold at once: its quarter of what the process may
+// open (the walk keeps as much for its own), and no more than it can use: half for
+// directories to open subdirectories from, half to keep directories whose listings
+// wait for the walk.
 std::size_t DescriptorBudget()
 {
-    rlimit limit{};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
-        return 256;
-    const auto quarter
-        = limit.rlim_cur == RLIM_INFINITY ? SIZE_MAX : static_cast<std::size_t>(limit.rlim_cur / 4);
-    return std::clamp<std::size_t>(quarter, 16, 2 * DirectoryReadAhead::kAhead);
+    return std::clamp<std::size_t>(QuarterOfDescriptorLimit(), 2, 2 * DirectoryReadAhead::kAhead);
 }
 
 } // namespace
@@ -124,6 +119,7 @@ DirectoryReadAhead::DirectoryReadAhead(dev_t device, std::uint64_t mount,
     , eager_(eager)
     , parentBudget_(std::max<std::size_t>((descriptors ? descriptors : DescriptorBudget()) / 2, 1))
     , heldBudget_((descriptors ? descriptors : DescriptorBudget()) - parentBudget_)
+    , closeBatch_(std::clamp<std::size_t>((parentBudget_ + heldBudget_) / 8, 1, kCloseBatch))
     , plan_(std::move(plan))
 {
 }
@@ -530,7 +526,7 @@ void DirectoryReadAhead::wakeLocked()
     if (sleeping_ == 0)
         return;
     if ((parentFds_ + reading_ + parentBudget_ / 4 <= parentBudget_ && ahead_ < kAhead)
-        || toClose_.size() >= kCloseBatch)
+        || toClose_.size() >= closeBatch_)
         wake_.notify_one();
 }
 

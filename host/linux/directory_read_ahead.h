@@ -113,6 +113,7 @@ private:
     // listings wait for the walk (beyond this, those wait without).
     const std::size_t parentBudget_;
     const std::size_t heldBudget_;
+    const std::size_t closeBatch_; // descriptors let go that wake a reader to close them
 
     std::mutex mutex_;
     std::condition_variable wake_; // readers wait here for work

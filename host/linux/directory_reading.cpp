@@ -3,11 +3,13 @@
 
 #include <dirent.h>
 #include <linux/magic.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 
 namespace host::linux_host {
@@ -71,6 +73,16 @@ bool RenumbersDirectories(int fd)
     default:
         return false;
     }
+}
+
+std::size_t QuarterOfDescriptorLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return 256;
+    if (limit.rlim_cur == RLIM_INFINITY)
+        return SIZE_MAX;
+    return static_cast<std::size_t>(limit.rlim_cur / 4);
 }
 
 bool ReadEntries(int fd, std::vector<char>& buffer, DirectoryListing& listing)

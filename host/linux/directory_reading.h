@@ -38,6 +38,11 @@ bool Examine(int fd, FileIdentity& id, bool birth = false);
 // layer numbers the nodes unless the file system passes its own (few do).
 bool RenumbersDirectories(int fd);
 
+// A quarter of the descriptors the process may open (SIZE_MAX without a limit): the
+// share a walk keeps for the directories it stands in, and as much again for its
+// readers, so that half stays for the rest of the program.
+std::size_t QuarterOfDescriptorLimit();
+
 // Reads every entry of the open directory `fd` from where its offset stands into
 // `listing`, through `buffer`; false when reading fails.
 bool ReadEntries(int fd, std::vector<char>& buffer, DirectoryListing& listing);

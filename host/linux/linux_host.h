@@ -2,7 +2,10 @@
 // The Host of a Linux desktop.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/host.h"
 #include "host/linux/package_files.h"
@@ -46,5 +49,25 @@ private:
 // Whether a volume of this type, mounted from `source`, is a drive that Search All walks:
 // a local file system that stores files, and no read-only image on a loop device.
 bool IsSearchableVolume(std::string_view type, std::string_view source, bool readOnly);
+
+// One row of the mount table, as the drive list weighs it.
+struct MountedVolume
+{
+    std::string point; // where it is mounted
+    std::string root; // the folder of its file system that it shows: "/" for all of it
+    std::string type;
+    std::string parentType; // the type of the mount it lies on; empty for none
+    std::string source;
+    std::uint64_t device = 0; // the device its root folder reports
+    bool storesFiles = false; // IsSearchableVolume, with a root folder that answers
+};
+
+// Which rows of the mount table (in its order) Search All walks: those that store files,
+// not hidden by a later mount at the same point, outside the system's locations (at or
+// below /dev, /proc or /sys, inside a pseudo file system, or a file system in memory
+// mounted at a folder named dev, proc, sys or run, as /run/user/1000 or a chroot's
+// dev/shm), and not a part of a file system whose files a drive already lists (a bind
+// mount of a folder the walk of another drive reaches).
+std::vector<bool> ChooseDrives(const std::vector<MountedVolume>& volumes);
 
 } // namespace host::linux_host

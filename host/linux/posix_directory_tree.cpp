@@ -5,17 +5,29 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 #include "host/linux/directory_reading.h"
 
 namespace host::linux_host {
+namespace {
+
+// Whether an open failed for want of descriptors, in the process or in the system.
+bool OutOfDescriptors(int error)
+{
+    return error == EMFILE || error == ENFILE;
+}
+
+} // namespace
 
 PosixDirectoryTree::PosixDirectoryTree(
     MountCheck check, ReadAhead readAhead, std::size_t readAheadDescriptors)
     : check_(check)
     , readAheadStart_(readAhead)
     , readAheadDescriptors_(readAheadDescriptors)
+    , maxOpenLevels_(std::clamp<std::size_t>(QuarterOfDescriptorLimit(), 2, kMaxOpenLevels))
     , buffer_(kDirectoryBufferSize)
 {
 }
@@ -33,13 +45,20 @@ void PosixDirectoryTree::closeAll()
     levels_.clear();
     openCount_ = 0;
     firstOpen_ = 1;
+    readersEnded_ = false;
+    incomplete_ = false;
 }
 
 bool PosixDirectoryTree::openRoot(const std::string& path)
 {
+    closeAll();
     // The root is the directory the user named: its own path is resolved as given.
     const int fd = ::open(path.c_str(), kDirectoryOpenFlags);
-    return fd >= 0 && adoptRoot(fd);
+    if (fd < 0) {
+        incomplete_ = OutOfDescriptors(errno);
+        return false;
+    }
+    return adoptRoot(fd);
 }
 
 bool PosixDirectoryTree::adoptRoot(int fd)
@@ -72,16 +91,20 @@ bool PosixDirectoryTree::onRootMount(int fd, FileIdentity& id) const
 }
 
 // Opens `child.name` below `parentFd` as a real directory of the root's mount, and
-// fills in the rest of `child`; -1 for a link, a mount point or anything else.
-int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& child) const
+// fills in the rest of `child`; -1 for a link, a mount point or anything else, with
+// `error` telling why the open itself failed (0 when it did not).
+int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& child, int& error) const
 {
+    error = 0;
     // A mount point below the root is skipped like an unreadable directory.
     child.mountNode = mountTable_.child(parent.mountNode, child.name);
     if (mountTable_.isMountPoint(child.mountNode))
         return -1;
     const int fd = ::openat(parentFd, child.name.c_str(), kDirectoryOpenFlags | O_NOFOLLOW);
-    if (fd < 0)
+    if (fd < 0) {
+        error = errno;
         return -1;
+    }
     FileIdentity id;
     if (!onRootMount(fd, id)) {
         ::close(fd);
@@ -91,6 +114,43 @@ int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& chil
     child.changed = id.changed;
     child.born = id.born;
     return fd;
+}
+
+// Opens `child` below level `parent`, whose descriptor is `parentFd`, as openBelow does;
+// when the system has no descriptor left, tries once more after letting go of all the
+// tree can spare, and when that fails too, the walk is incomplete.
+int PosixDirectoryTree::openLevel(int parentFd, std::size_t parent, Level& child)
+{
+    int error = 0;
+    int fd = openBelow(parentFd, levels_[parent], child, error);
+    if (fd >= 0 || !OutOfDescriptors(error))
+        return fd;
+    spareDescriptors(parent);
+    fd = openBelow(parentFd, levels_[parent], child, error);
+    if (fd < 0 && OutOfDescriptors(error))
+        incomplete_ = true;
+    return fd;
+}
+
+// Lets go of what holds descriptors only to save work: the readers (for the rest of the
+// walk, as they would take the descriptors again), the directories that size requests
+// share (once their sizes are read), and every open level but the root and `keep`.
+void PosixDirectoryTree::spareDescriptors(std::size_t keep)
+{
+    if (readAhead_) {
+        readAhead_.reset();
+        for (auto& level : levels_)
+            level.ahead = nullptr;
+    }
+    readersEnded_ = true;
+    std::vector<LateSize> read;
+    sizeReader_.take(read, kWaitForAllSizes);
+    unread_.insert(unread_.end(), read.begin(), read.end());
+    for (std::size_t i = 1; i < levels_.size(); ++i) {
+        if (i != keep)
+            closeLevel(i);
+    }
+    firstOpen_ = keep > 0 ? keep : levels_.size();
 }
 
 // The parent of the open directory `childFd` through "..", when it is still the
@@ -128,7 +188,7 @@ void PosixDirectoryTree::closeLevel(std::size_t index)
 
 void PosixDirectoryTree::keepOpen(std::size_t index, int fd)
 {
-    if (openCount_ >= kMaxOpenLevels) {
+    if (openCount_ >= maxOpenLevels_) {
         // Give up the shallowest descriptor below the root: the walk needs it last, and
         // climbing back through ".." brings it back without walking down again.
         for (std::size_t i = firstOpen_; i < levels_.size(); ++i) {
@@ -157,7 +217,7 @@ int PosixDirectoryTree::levelDescriptor(std::size_t index)
     int fd = levels_[open].fd;
     for (std::size_t i = open + 1; i <= index; ++i) {
         Level reopened{levels_[i].name, -1, 0, 0, MountPointsBelow::kNone};
-        int child = openBelow(fd, levels_[i - 1], reopened);
+        int child = openLevel(fd, i - 1, reopened);
         if (fd != levels_[open].fd)
             ::close(fd);
         if (child >= 0 && reopened.inode != levels_[i].inode) {
@@ -180,7 +240,7 @@ bool PosixDirectoryTree::enter(std::string_view name)
     if (parent < 0)
         return false;
     Level child{std::string(name), -1, 0, 0, MountPointsBelow::kNone};
-    const int fd = openBelow(parent, levels_.back(), child);
+    const int fd = openLevel(parent, levels_.size() - 1, child);
     if (fd < 0)
         return false;
     if (readAhead_ && readAhead_->reading())
@@ -207,7 +267,7 @@ void PosixDirectoryTree::leave()
 
 void PosixDirectoryTree::readAhead(std::shared_ptr<const ReadAheadPlan> plan)
 {
-    if (levels_.empty() || !byMountId_ || readAheadStart_ == ReadAhead::Off)
+    if (levels_.empty() || !byMountId_ || readAheadStart_ == ReadAhead::Off || readersEnded_)
         return;
     if (readAhead_) {
         readAhead_->setPlan(std::move(plan));

@@ -58,6 +58,7 @@ public:
     bool readsSizesLater() const override { return true; }
     void requestSize(std::string_view name, std::uint64_t ticket) override;
     bool takeSizes(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll) override;
+    bool incomplete() const override { return incomplete_; }
     // How many reader threads read ahead now, and how many listings the walk took from them.
     std::size_t readers() const { return readAhead_ ? readAhead_->readers() : 0; }
     std::size_t listingsTakenAhead() const { return readAhead_ ? readAhead_->takenListings() : 0; }
@@ -68,7 +69,8 @@ public:
             readAhead_->waitUntilIdle();
     }
 
-    // Most descriptors a walk keeps open at once; deeper trees reopen ancestors on demand.
+    // Most descriptors a walk keeps open at once, fewer when a quarter of the process's
+    // limit is less; deeper trees reopen ancestors on demand.
     static constexpr std::size_t kMaxOpenLevels = 128;
 
 private:
@@ -86,7 +88,9 @@ private:
     };
 
     int levelDescriptor(std::size_t index);
-    int openBelow(int parentFd, const Level& parent, Level& child) const;
+    int openBelow(int parentFd, const Level& parent, Level& child, int& error) const;
+    int openLevel(int parentFd, std::size_t parent, Level& child);
+    void spareDescriptors(std::size_t keep);
     int openParent(int childFd, const Level& parent) const;
     bool onRootMount(int fd, FileIdentity& id) const;
     void keepOpen(std::size_t index, int fd);
@@ -98,6 +102,7 @@ private:
     ReadAhead readAheadStart_;
     std::size_t readAheadDescriptors_;
     std::vector<Level> levels_;
+    std::size_t maxOpenLevels_;
     std::size_t openCount_ = 0;
     std::size_t firstOpen_ = 1; // levels 1 up to here are all given up
     dev_t device_ = 0;
@@ -108,8 +113,10 @@ private:
     std::vector<char> buffer_;
     std::string nameBuffer_; // a name with its terminating NUL, for the *at calls
     std::unique_ptr<DirectoryReadAhead> readAhead_;
+    bool readersEnded_ = false; // ended to free their descriptors: none start again
+    bool incomplete_ = false; // a directory was missed for want of descriptors
     SizeReader sizeReader_;
-    std::vector<LateSize> unread_; // sizes asked for where the directory was out of reach
+    std::vector<LateSize> unread_; // sizes not yet taken that the size reader no longer holds
 };
 
 } // namespace host::linux_host

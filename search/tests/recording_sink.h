@@ -42,6 +42,11 @@ public:
         ++lateSizes;
         trace.push_back("size " + paths.at(ticket));
     }
+    void incomplete() override
+    {
+        ++incompleteWalks;
+        trace.emplace_back("incomplete");
+    }
     void clear() override
     {
         paths.clear();
@@ -64,6 +69,7 @@ public:
     bool sized = false;
     bool sizesLater = false; // with `sized`: sizes may come after their files
     std::size_t lateSizes = 0; // sizes that came after their files
+    int incompleteWalks = 0; // walks that missed directories for want of descriptors
     std::vector<std::string> trace;
     int eventCount = 0;
     std::function<void(int)> onEvents;

@@ -5,9 +5,40 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "host/error.h"
 #include "testsupport/system_host_proxy.h"
+
+// The system's own tree, which says that it left directories out for want of files to
+// open, as it does under a low limit.
+class IncompleteTree : public host::DirectoryTree
+{
+public:
+    explicit IncompleteTree(std::unique_ptr<host::DirectoryTree> inner)
+        : inner_(std::move(inner))
+    {
+    }
+    bool openRoot(const std::string& path) override { return inner_->openRoot(path); }
+    bool enter(std::string_view name) override { return inner_->enter(name); }
+    void leave() override { inner_->leave(); }
+    bool read(host::DirectoryListing& listing) override { return inner_->read(listing); }
+    host::DirectoryId currentDirectory() const override { return inner_->currentDirectory(); }
+    std::optional<std::uint64_t> fileSize(std::string_view name) override { return inner_->fileSize(name); }
+    bool readsSizesLater() const override { return inner_->readsSizesLater(); }
+    void requestSize(std::string_view name, std::uint64_t ticket) override
+    {
+        inner_->requestSize(name, ticket);
+    }
+    bool takeSizes(std::vector<host::LateSize>& out, std::chrono::milliseconds waitForAll) override
+    {
+        return inner_->takeSizes(out, waitForAll);
+    }
+    bool incomplete() const override { return true; }
+
+private:
+    std::unique_ptr<host::DirectoryTree> inner_;
+};
 
 class TestHost : public testsupport::SystemHostProxy
 {
@@ -27,6 +58,8 @@ public:
     {
         if (failTrees)
             throw host::Error("The device is not ready");
+        if (incompleteTrees)
+            return std::make_unique<IncompleteTree>(SystemHostProxy::newDirectoryTree());
         return SystemHostProxy::newDirectoryTree();
     }
     std::string modulePath() override { return module.empty() ? SystemHostProxy::modulePath() : module; }
@@ -40,6 +73,7 @@ public:
     std::vector<host::Drive> testDrives;
     std::map<int, std::string> strings;
     bool failTrees = false;
+    bool incompleteTrees = false;
     std::string module;
     std::vector<std::string> startedBatches;
     bool runBatches = false;

@@ -518,6 +518,25 @@ private slots:
         QCOMPARE(Listed(window), (std::vector<std::string>{tree.path("a.tmp"), tree.path("sub/b.log")}));
     }
 
+    void aSearchThatLeftFoldersOutSaysSoOnTheStatusLineOnceItEnds()
+    {
+        TempTree tree;
+        tree.file("a.tmp");
+        TestHost host;
+        TFVantrel window(host);
+        window.DirectoryListBox1->openDirectory(tree.root());
+        const QString note
+            = QStringLiteral("Search incomplete: too many files were open to search every folder");
+
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        QVERIFY(window.StatusBar1->currentMessage() != note);
+        host.incompleteTrees = true;
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), ScanLines({tree.root()}));
+        QCOMPARE(window.StatusBar1->currentMessage(), note);
+    }
+
     void anExceptionInAHandlerEndsInTheStatusLineWithoutADialog()
     {
         TestHost host;
