@@ -331,9 +331,12 @@ TEST(VantrelScan, ALowLimitOfOpenFilesListsEverythingOrSaysTheListIsIncomplete)
     for (const char* readAhead : {"off", "eager"}) {
         testsupport::ScopedEnvironment environment;
         environment.set("VANTREL_READ_AHEAD", readAhead);
-        // At 5: the standard streams, the root and its first folder, no more.
+        // At 5: the standard streams, the root and its first folder, no more; descriptors
+        // the test's runner left open are closed first, so that they take none of them.
         for (const char* limit : {"64", "5"}) {
-            const auto result = Scan(args, {"sh", "-c", "ulimit -n \"$0\" && exec \"$@\"", limit});
+            const auto result = Scan(args,
+                {"sh", "-c", "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n \"$0\" && exec \"$@\"",
+                    limit});
             const std::string context = std::string("limit ") + limit + ", readers " + readAhead;
             if (std::string(limit) == "64") {
                 EXPECT_EQ(result.exitCode, 0) << context << ": " << result.err;
