@@ -455,7 +455,8 @@ TEST_F(DeletePass, AFileListedTwiceIsRemovedOnceAndTheTrashSaysSo)
     TrashOnlyHost trashOnly;
     for (host::Host* host : {static_cast<host::Host*>(&realHost), static_cast<host::Host*>(&trashOnly)}) {
         tree.file("r/whole.tmp");
-        const RecordingPass pass = searchThenDeleteAll(tree.path("r"), {"*.tmp", "whole.*"}, [] {}, *host);
+        const RecordingPass pass = searchThenDeleteAll(
+            tree.path("r"), {"*.tmp", "whole.*"}, [] {}, *host);
 
         ASSERT_EQ(listed.size(), 2u);
         ASSERT_EQ(pass.outcomes.size(), 2u);
