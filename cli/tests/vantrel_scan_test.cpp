@@ -322,6 +322,9 @@ std::ptrdiff_t Count(const std::string& text, char c)
 // without; a limit so low that the walk cannot go deeper ends in exit status 1 and a message.
 TEST(VantrelScan, ALowLimitOfOpenFilesListsEverythingOrSaysTheListIsIncomplete)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizers' runtime takes descriptors of its own, so a limit of a few is no test";
+#endif
     TempTree tree;
     testsupport::MakeChain(tree.root(), 300, 3);
     const std::vector<std::string> args{"--types=", "--masks", "*.tmp", tree.root()};
