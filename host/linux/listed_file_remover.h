@@ -5,9 +5,6 @@
 // listed in.
 #pragma once
 
-#include <sys/stat.h>
-
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
