@@ -122,8 +122,9 @@ public:
     // nor move: owned by the effective user, writable by no one else, and reached through
     // folders and links only root and that user can change; the file is new (no link at
     // the name is followed, no FIFO waited on) and only its owner may write to it.
-    // Windows writes the file at that path, as the folder's rights allow. Returns empty
-    // text when written, otherwise why not, in the C library's words.
+    // Windows does the same in a folder the user (or, elevated, the Administrators group)
+    // owns that is no reparse point. Returns empty text when written, otherwise why not,
+    // in the C library's words.
     virtual std::string writeOwnFile(
         const std::string& directory, std::string_view name, std::string_view bytes, bool makeFolder)
         = 0;

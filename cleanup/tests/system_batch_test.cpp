@@ -133,6 +133,25 @@ TEST(SystemBatch, AFileThatCannotBeCreatedRaisesTheStreamMessageAndNothingElseIs
         EXPECT_EQ(ReadWholeFile(readOnly), "old");
     }
 }
+
+// Another name of the same file standing at the batch's name is replaced, never written
+// through: the file it shares its data with keeps its own.
+TEST(SystemBatch, AnEntryAtTheBatchNameIsReplacedNotWrittenThroughOnWindows)
+{
+    TempTree tree;
+    const std::string precious = tree.file("precious.txt", "precious");
+    tree.dir("program");
+    const std::string batch = tree.path("program/Del.bat");
+    if (!CreateHardLinkA(batch.c_str(), precious.c_str(), nullptr))
+        GTEST_SKIP() << "this file system makes no hard links (" << GetLastError() << ")";
+    testsupport::SystemHostProxy system;
+    ModuleHost host(tree.path("program/vantrel.exe"));
+
+    EXPECT_EQ(cleanup::WriteSystemBatch(host, RealLines()), batch);
+
+    EXPECT_EQ(ReadWholeFile(precious), "precious");
+    EXPECT_EQ(ReadWholeFile(batch), cleanup::BatchText(RealLines()));
+}
 #else
 // Runs `body` in a child process as an unprivileged user (when root) and returns the
 // text it gives back.
