@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
+#include "testsupport/directory_tree_proxy.h"
 #include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
 
@@ -13,25 +14,14 @@ namespace {
 
 // The system's own tree, whose last sizes take `slowRounds` waits to arrive, as on a
 // disk that answers slowly.
-class SlowSizesTree : public host::DirectoryTree
+class SlowSizesTree : public testsupport::DirectoryTreeProxy
 {
 public:
     SlowSizesTree(std::unique_ptr<host::DirectoryTree> inner, int slowRounds, int& waits)
-        : inner_(std::move(inner))
+        : DirectoryTreeProxy(std::move(inner))
         , slowRounds_(slowRounds)
         , waits_(waits)
     {
-    }
-    bool openRoot(const std::string& path) override { return inner_->openRoot(path); }
-    bool enter(std::string_view name) override { return inner_->enter(name); }
-    void leave() override { inner_->leave(); }
-    bool read(host::DirectoryListing& listing) override { return inner_->read(listing); }
-    host::DirectoryId currentDirectory() const override { return inner_->currentDirectory(); }
-    std::optional<std::uint64_t> fileSize(std::string_view name) override { return inner_->fileSize(name); }
-    bool readsSizesLater() const override { return inner_->readsSizesLater(); }
-    void requestSize(std::string_view name, std::uint64_t ticket) override
-    {
-        inner_->requestSize(name, ticket);
     }
     bool takeSizes(std::vector<host::LateSize>& out, std::chrono::milliseconds waitForAll) override
     {
@@ -39,11 +29,10 @@ public:
             out.clear();
             return false;
         }
-        return inner_->takeSizes(out, waitForAll);
+        return DirectoryTreeProxy::takeSizes(out, waitForAll);
     }
 
 private:
-    std::unique_ptr<host::DirectoryTree> inner_;
     int slowRounds_;
     int& waits_;
 };

@@ -8,36 +8,16 @@
 #include <memory>
 
 #include "host/error.h"
+#include "testsupport/directory_tree_proxy.h"
 #include "testsupport/system_host_proxy.h"
 
 // The system's own tree, which says that it left directories out for want of files to
 // open, as it does under a low limit.
-class IncompleteTree : public host::DirectoryTree
+class IncompleteTree : public testsupport::DirectoryTreeProxy
 {
 public:
-    explicit IncompleteTree(std::unique_ptr<host::DirectoryTree> inner)
-        : inner_(std::move(inner))
-    {
-    }
-    bool openRoot(const std::string& path) override { return inner_->openRoot(path); }
-    bool enter(std::string_view name) override { return inner_->enter(name); }
-    void leave() override { inner_->leave(); }
-    bool read(host::DirectoryListing& listing) override { return inner_->read(listing); }
-    host::DirectoryId currentDirectory() const override { return inner_->currentDirectory(); }
-    std::optional<std::uint64_t> fileSize(std::string_view name) override { return inner_->fileSize(name); }
-    bool readsSizesLater() const override { return inner_->readsSizesLater(); }
-    void requestSize(std::string_view name, std::uint64_t ticket) override
-    {
-        inner_->requestSize(name, ticket);
-    }
-    bool takeSizes(std::vector<host::LateSize>& out, std::chrono::milliseconds waitForAll) override
-    {
-        return inner_->takeSizes(out, waitForAll);
-    }
+    using DirectoryTreeProxy::DirectoryTreeProxy;
     bool incomplete() const override { return true; }
-
-private:
-    std::unique_ptr<host::DirectoryTree> inner_;
 };
 
 class TestHost : public testsupport::SystemHostProxy
