@@ -12,6 +12,7 @@
 
 #include "host/control_character.h"
 #include "host/linux/linux_host.h"
+#include "host/linux/new_file.h"
 #include "host/linux/unique_fd.h"
 #include "host/path.h"
 
@@ -116,40 +117,6 @@ bool MayReplace(int folderFd, const std::string& fileName)
     return (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) && st.st_uid == ::geteuid();
 }
 
-bool WriteAll(int fd, std::string_view text)
-{
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes `text` as a new executable file beside `fileName` and renames it over that name:
-// a reader never sees half an entry, and no link is followed on the way.
-void ReplaceWithExecutable(int folderFd, const std::string& fileName, std::string_view text)
-{
-    const std::string stem = "." + fileName + "." + std::to_string(::getpid()) + ".";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporary = stem + std::to_string(attempt);
-        UniqueFd file(::openat(
-            folderFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-        if (!file.valid() && errno == EEXIST)
-            continue;
-        if (!file.valid())
-            return;
-        const bool written = ::fchmod(file.get(), 0755) == 0 && WriteAll(file.get(), text)
-            && ::fdatasync(file.get()) == 0 && ::close(file.release()) == 0;
-        if (!written || ::renameat(folderFd, temporary.c_str(), folderFd, fileName.c_str()) != 0)
-            ::unlinkat(folderFd, temporary.c_str(), 0);
-        return;
-    }
-}
-
 } // namespace
 
 std::string LinuxHost::desktopDirectory()
@@ -181,7 +148,7 @@ void LinuxHost::createShellLink(const ShellLink& link, const std::string& direct
     entry += "Path=" + EscapeValue(link.workingDirectory) + "\n";
     entry += "Icon=" + EscapeValue(link.iconLocation) + "\n";
     entry += "Terminal=false\n";
-    ReplaceWithExecutable(folder.get(), fileName, entry);
+    ReplaceWithNewFile(folder.get(), fileName, entry, 0755);
 }
 
 } // namespace host::linux_host

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "host/linux/linux_host.h"
+#include "host/linux/new_file.h"
 #include "host/linux/unique_fd.h"
 
 namespace host::linux_host {
@@ -22,9 +23,6 @@ namespace {
 constexpr int kFolderFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 // As many links as the kernel follows in one path.
 constexpr int kMaxLinks = 40;
-// Temporary names a crash may have left behind are skipped, up to this many.
-constexpr int kMaxTemporaryNames = 100;
-
 constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
 
 // Whether only root and the effective user can change the entry: they own it and no one
@@ -155,51 +153,6 @@ UniqueFd OpenFolderNoOneElseCanMove(const std::string& path, bool make)
     return folder;
 }
 
-bool WriteAll(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
-// Writes `bytes` into a new file in `folder` under a temporary name and renames it to
-// `name`, so that whatever stood at `name` (a link, a FIFO) is replaced, never written
-// through nor waited on. Gives 0, or the error.
-int WriteNewFile(int folder, const std::string& name, std::string_view bytes)
-{
-    std::string temporary;
-    UniqueFd file;
-    for (int n = 0; !file.valid(); ++n) {
-        if (n == kMaxTemporaryNames)
-            return EEXIST;
-        temporary = "." + name + "." + std::to_string(::getpid()) + "." + std::to_string(n);
-        file.reset(::openat(folder, temporary.c_str(),
-            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, S_IRUSR | S_IWUSR));
-        if (!file.valid() && errno != EEXIST)
-            return errno;
-    }
-    // Readable by its owner whatever the umask; no one else may write to it.
-    int error = 0;
-    if (::fchmod(file.get(), S_IRUSR | S_IWUSR) != 0 || !WriteAll(file.get(), bytes))
-        error = errno;
-    if (::close(file.release()) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlinkat(folder, temporary.c_str(), 0);
-    return error;
-}
-
 } // namespace
 
 std::string LinuxHost::writeOwnFile(
@@ -210,7 +163,7 @@ std::string LinuxHost::writeOwnFile(
     if (error == 0 && !IsUsersOwn(folder.get()))
         error = EACCES;
     if (error == 0)
-        error = WriteNewFile(folder.get(), std::string(name), bytes);
+        error = ReplaceWithNewFile(folder.get(), std::string(name), bytes, S_IRUSR | S_IWUSR);
     return error == 0 ? std::string() : std::strerror(error);
 }
 

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "host/linux/linux_host.h"
+#include "host/linux/new_file.h"
 #include "host/linux/registry_hive.h"
 #include "host/linux/unique_fd.h"
 #include "host/registry_keys.h"
@@ -127,19 +128,6 @@ Lock LockBeside(const std::filesystem::path& hive, UniqueFd& lock)
     lockWasHeldElsewhere = false;
     lock = std::move(fd);
     return Lock::Taken;
-}
-
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t written = ::write(fd, data.data(), data.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
 }
 
 // Replaces the file in one step: a reader sees the old hive or the new one, never a part. The
