@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/linux/registry_hive.h"
+#include "host/linux/settings/registry_hive.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <filesystem>
 
 #include "host/linux/install_layout.h"
-#include "host/linux/listed_file_remover.h"
-#include "host/linux/posix_directory_tree.h"
+#include "host/linux/removal/listed_file_remover.h"
+#include "host/linux/walk/posix_directory_tree.h"
 
 namespace host::linux_host {
 

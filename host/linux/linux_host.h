@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/linux/package_files.h"
+#include "host/linux/removal/package_files.h"
 
 namespace host::linux_host {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux/posix_directory_tree.h"
+#include "host/linux/walk/posix_directory_tree.h"
 #include "testsupport/temp_tree.h"
 
 namespace {

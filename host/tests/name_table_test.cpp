@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux/name_table.h"
+#include "host/linux/removal/name_table.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "host/linux/open_files.h"
+#include "host/linux/removal/open_files.h"
 #include "host/linux/unique_fd.h"
 #include "testsupport/temp_tree.h"
 #include "testsupport/unprivileged.h"

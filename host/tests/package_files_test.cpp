@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "host/linux/linux_host.h"
-#include "host/linux/package_files.h"
+#include "host/linux/removal/package_files.h"
 #include "host/linux/unique_fd.h"
 #include "testsupport/found_in.h"
 #include "testsupport/read_file.h"

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "host/linux/mount_points.h"
-#include "host/linux/posix_directory_tree.h"
+#include "host/linux/walk/mount_points.h"
+#include "host/linux/walk/posix_directory_tree.h"
 #include "testsupport/mount_namespace.h"
 #include "testsupport/temp_tree.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/linux/registry_hive.h"
+#include "host/linux/settings/registry_hive.h"
 
 namespace {
 

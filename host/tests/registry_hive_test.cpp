@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "host/linux/linux_host.h"
-#include "host/linux/registry_hive.h"
+#include "host/linux/settings/registry_hive.h"
 #include "host/settings_in_use.h"
 #include "testsupport/child_process.h"
 #include "testsupport/read_file.h"

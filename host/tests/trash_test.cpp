@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/linux/trash.h"
+#include "host/linux/removal/trash.h"
 #include "host/linux/unique_fd.h"
 #include "testsupport/read_file.h"
 #include "testsupport/scoped_environment.h"

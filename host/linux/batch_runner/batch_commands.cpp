@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/linux/posix_directory_tree.h"
 #include "host/linux/unique_fd.h"
+#include "host/linux/walk/posix_directory_tree.h"
 #include "host/wildcard.h"
 
 namespace cleanup::batch {

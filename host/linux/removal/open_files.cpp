@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading which regular files the running processes hold open from /proc/<pid>/fd.
-#include "host/linux/open_files.h"
+#include "host/linux/removal/open_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,8 +14,8 @@
 #include <cstring>
 #include <tuple>
 
-#include "host/linux/directory_reading.h"
 #include "host/linux/unique_fd.h"
+#include "host/linux/walk/directory_reading.h"
 
 namespace host::linux_host {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/size_reader.h"
+#include "host/linux/walk/size_reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/removal_protections.h"
+#include "host/linux/removal/removal_protections.h"
 
 #include <fcntl.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/posix_directory_tree.h"
+#include "host/linux/walk/posix_directory_tree.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "host/linux/directory_reading.h"
+#include "host/linux/walk/directory_reading.h"
 
 namespace host::linux_host {
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The files of installed packages: read from dpkg's lists and diversions and from rpm's
 // answer, kept by file name, and matched to a directory by its identity.
-#include "host/linux/package_files.h"
+#include "host/linux/removal/package_files.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -18,7 +18,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "host/linux/name_table.h"
+#include "host/linux/removal/name_table.h"
 #include "host/linux/unique_fd.h"
 
 namespace host::linux_host {

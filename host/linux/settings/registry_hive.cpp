@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Parsing and editing of the machine registry's text file.
-#include "host/linux/registry_hive.h"
+#include "host/linux/settings/registry_hive.h"
 
 #include <QByteArray>
 #include <QString>

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "host/directory.h"
-#include "host/linux/directory_read_ahead.h"
-#include "host/linux/directory_reading.h"
-#include "host/linux/mount_points.h"
-#include "host/linux/size_reader.h"
+#include "host/linux/walk/directory_read_ahead.h"
+#include "host/linux/walk/directory_reading.h"
+#include "host/linux/walk/mount_points.h"
+#include "host/linux/walk/size_reader.h"
 
 namespace host::linux_host {
 

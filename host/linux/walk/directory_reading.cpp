@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/directory_reading.h"
+#include "host/linux/walk/directory_reading.h"
 
 #include <dirent.h>
 #include <linux/magic.h>

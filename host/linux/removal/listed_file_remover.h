@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "host/linux/posix_directory_tree.h"
-#include "host/linux/removal_protections.h"
+#include "host/linux/removal/removal_protections.h"
+#include "host/linux/walk/posix_directory_tree.h"
 
 namespace host::linux_host {
 

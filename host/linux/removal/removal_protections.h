@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "host/host.h"
-#include "host/linux/open_files.h"
-#include "host/linux/package_files.h"
+#include "host/linux/removal/open_files.h"
+#include "host/linux/removal/package_files.h"
 
 namespace host::linux_host {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/listed_file_remover.h"
+#include "host/linux/removal/listed_file_remover.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/linux/trash.h"
+#include "host/linux/removal/trash.h"
 
 namespace host::linux_host {
 namespace {

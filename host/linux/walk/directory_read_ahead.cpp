@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/directory_read_ahead.h"
+#include "host/linux/walk/directory_read_ahead.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-#include "host/linux/directory_reading.h"
+#include "host/linux/walk/directory_reading.h"
 
 namespace host::linux_host {
 

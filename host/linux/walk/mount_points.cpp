@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reading the mount table into the tree of mount points below a walk's root.
-#include "host/linux/mount_points.h"
+#include "host/linux/walk/mount_points.h"
 
 #include <unistd.h>
 

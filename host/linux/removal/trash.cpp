@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "host/linux/trash.h"
+#include "host/linux/removal/trash.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
-#include "host/linux/mount_points.h"
 #include "host/linux/unique_fd.h"
+#include "host/linux/walk/mount_points.h"
 
 namespace host::linux_host {
 namespace {

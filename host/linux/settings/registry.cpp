@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <fcntl.h>
-#include <fontconfig/fontconfig.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,7 +19,8 @@
 
 #include "host/linux/linux_host.h"
 #include "host/linux/new_file.h"
-#include "host/linux/registry_hive.h"
+#include "host/linux/settings/interface_font.h"
+#include "host/linux/settings/registry_hive.h"
 #include "host/linux/unique_fd.h"
 #include "host/registry_keys.h"
 #include "host/settings_in_use.h"
@@ -233,29 +233,6 @@ std::optional<OpenHive> OpenForWriting(std::string_view keyPath, bool createKey,
             return std::nullopt;
     }
     return open;
-}
-
-// The family fontconfig chooses for simplified Chinese, when it has one that covers it.
-std::optional<std::string> EastAsianFontFamily()
-{
-    using PatternPtr = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
-    PatternPtr pattern(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-cn")), &FcPatternDestroy);
-    if (!pattern || !FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern))
-        return std::nullopt;
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternPtr match(FcFontMatch(nullptr, pattern.get(), &result), &FcPatternDestroy);
-    if (!match || result != FcResultMatch)
-        return std::nullopt;
-    // The best match may be a font without Chinese glyphs at all; that is no answer.
-    FcLangSet* languages = nullptr;
-    if (FcPatternGetLangSet(match.get(), FC_LANG, 0, &languages) != FcResultMatch
-        || FcLangSetHasLang(languages, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangDifferentLang)
-        return std::nullopt;
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch || family == nullptr)
-        return std::nullopt;
-    return std::string(reinterpret_cast<const char*>(family));
 }
 
 } // namespace

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The layering rules of HACKING.md, checked: only host/ talks to the operating system,
+# nothing outside host/ includes a system's host, and host/ includes no higher layer.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+# Prints the offending lines under a heading and marks the run failed when `lines` is not empty.
+report() {
+  local rule=$1 lines=$2
+  if [ -n "$lines" ]; then
+    echo "layering: $rule" >&2
+    echo "$lines" >&2
+    status=1
+  fi
+}
+
+report "system headers outside host/ (tests may use them)" \
+  "$(grep -rln --include='*.cpp' --include='*.h' --exclude-dir=tests 'unistd.h\|<sys/\|fcntl.h\|windows.h' cleanup search locale)"
+report "a system's host included outside host/" \
+  "$(grep -rn --include='*.cpp' --include='*.h' 'host/linux\|host/windows' cleanup search locale)"
+report "host/ includes a higher layer" \
+  "$(grep -rn --include='*.cpp' --include='*.h' '#include "\(search\|cleanup\|locale\|integration\|window\|cli\)/' host \
+      | grep -v '^host/linux/batch_runner/tests/[^:]*:[0-9]*:#include "cleanup/system_batch.h"')"
+
+[ "$status" = 0 ] && echo "layering: clean"
+exit "$status"
