@@ -56,7 +56,7 @@ say() { printf '== %s\n' "$*" >&2; }
 # Release build of what the benchmarks run.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   say "configuring $BUILD_DIR (Release)"
-  cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVANTREL_TESTS=OFF -DVANTREL_BENCH=ON >/dev/null
+  (cd "$ROOT" && cmake --preset bench -B "$BUILD_DIR" >/dev/null)
 fi
 say "building"
 TARGETS=(vantrel-scan vantrel-batch vantrel-bench-tree vantrel-bench-time vantrel-bench-deep-remove vantrel-bench-floor)

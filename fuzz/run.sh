@@ -11,8 +11,7 @@ seconds=${1:-60}
 build=${BUILD_DIR:-build-fuzz}
 read -r -a fuzzers <<<"${FUZZERS:-wildcard batch_line registry_hive}"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVANTREL_FUZZ=ON -DVANTREL_TESTS=OFF -DVANTREL_BENCH=OFF -DVANTREL_WERROR=ON >/dev/null
+cmake --preset fuzz -B "$build" >/dev/null
 cmake --build "$build" -j2 --target vantrel_fuzzers
 
 mkdir -p "$build/findings" "$build/logs"

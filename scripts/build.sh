@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Configures and builds Vantrel. BUILD_DIR, BUILD_TYPE, VANTREL_WERROR and
-# VANTREL_SANITIZE choose the flavour.
+# Configures and builds Vantrel with a preset of CMakePresets.json (VANTREL_PRESET,
+# default release, into build/<preset>): the presets hold every flag.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-BUILD_DIR=${BUILD_DIR:-build}
-cmake -S . -B "$BUILD_DIR" -G Ninja \
-  -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" \
-  -DVANTREL_WERROR="${VANTREL_WERROR:-OFF}" \
-  -DVANTREL_SANITIZE="${VANTREL_SANITIZE:-OFF}"
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+preset=${VANTREL_PRESET:-release}
+cmake --preset "$preset"
+cmake --build --preset "$preset"

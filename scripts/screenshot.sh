@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=$(realpath "${BUILD_DIR:-build}/bin/vantrel")
+program=$(realpath "${BUILD_DIR:-build/release}/bin/vantrel")
 out=$(realpath "${1:-docs/vantrel-window.png}")
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/build.sh
-exec "${BUILD_DIR:-build}/bin/vantrel" "$@"
+exec build/release/bin/vantrel "$@"

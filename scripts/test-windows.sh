@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 build=${WINDOWS_BUILD_DIR:-build-windows}
 echo "== Windows: build with MinGW-w64, test under wine64 =="
 start=$SECONDS
-cmake --preset windows-cross -B "$build" -DVANTREL_WERROR="${VANTREL_WERROR:-ON}" >/dev/null
+cmake --preset windows-cross -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
 VANTREL_WINE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-wine.XXXXXX")
