@@ -14,6 +14,7 @@
 #include "search/tests/recording_sink.h"
 #include "testsupport/read_file.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 
 #if defined(_WIN32)
@@ -37,8 +38,6 @@ using Paths = std::vector<std::string>;
 class JunkSearch : public ::testing::Test
 {
 protected:
-    void SetUp() override { search::StopRequested = false; }
-
     Paths walk(const std::string& root, std::vector<std::string> patterns)
     {
         Patterns source(std::move(patterns));
@@ -57,6 +56,7 @@ protected:
         return out;
     }
 
+    testsupport::ScopedStopRequest stop;
     TempTree tree;
     RecordingSink sink;
 };

@@ -20,12 +20,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "cleanup/system_batch.h"
 #include "search/junk_search.h"
 #include "testsupport/child_process.h"
 #include "testsupport/found_in.h"
 #include "testsupport/refusing_remover.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
@@ -136,9 +138,11 @@ private slots:
     void init()
     {
         EventPump::setIntervalMs(0);
-        search::StopRequested = false;
+        stop_.emplace();
         QDir(env_.path(QStringLiteral("data/Trash"))).removeRecursively();
     }
+
+    void cleanup() { stop_.reset(); }
 
     void deleteWithNothingTickedKeepsEverythingAndSaysNothing()
     {
@@ -587,6 +591,7 @@ private slots:
 
 private:
     TestEnvironment& env_;
+    std::optional<testsupport::ScopedStopRequest> stop_; // from init() to cleanup()
 };
 
 VANTREL_WINDOW_TEST_MAIN(CleanupWindowTest)

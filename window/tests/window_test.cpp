@@ -23,10 +23,12 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "search/junk_search.h"
 #include "testsupport/run_program.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
@@ -119,9 +121,11 @@ private slots:
     void init()
     {
         EventPump::setIntervalMs(0);
-        search::StopRequested = false;
+        stop_.emplace();
         QFile::remove(environment_.hive());
     }
+
+    void cleanup() { stop_.reset(); }
 
     void startState()
     {
@@ -591,6 +595,7 @@ private slots:
 
 private:
     TestEnvironment& environment_;
+    std::optional<testsupport::ScopedStopRequest> stop_; // from init() to cleanup()
 };
 
 VANTREL_WINDOW_TEST_MAIN(WindowTest)
