@@ -114,6 +114,22 @@ void ProtectFromMenu(TFVantrel& window, const std::string& folder)
     window.PopupMenu1->hide();
 }
 
+// Opens a window on `root`, protects `folder` from its menu and closes it: the
+// protection is marked at once and kept in the settings for the windows after it.
+void ProtectInAWindowOfItsOwn(TestHost& host, const std::string& root, const std::string& folder)
+{
+    TFVantrel window(host);
+    window.DirectoryListBox1->openDirectory(root);
+    ProtectFromMenu(window, folder);
+    QVERIFY(ItemOf(window, folder)->font().italic());
+    QVERIFY(!ItemOf(window, root)->font().italic());
+}
+
+bool Contains(const Paths& paths, const std::string& path)
+{
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
 class RefusingHost : public TestHost
 {
 public:
@@ -342,13 +358,7 @@ private slots:
         const std::string inside = tree.file("keep/b.tmp");
         const std::string deeper = tree.file("keep/deep/c.tmp");
         TestHost host;
-        {
-            TFVantrel window(host);
-            window.DirectoryListBox1->openDirectory(tree.root());
-            ProtectFromMenu(window, tree.path("keep"));
-            QVERIFY(ItemOf(window, tree.path("keep"))->font().italic());
-            QVERIFY(!ItemOf(window, tree.root())->font().italic());
-        }
+        ProtectInAWindowOfItsOwn(host, tree.root(), tree.path("keep"));
         TFVantrel window(host); // the protection outlives the window
         window.eFileType->setText(QStringLiteral("*.tmp"));
         window.DirectoryListBox1->openDirectory(tree.root());
@@ -356,9 +366,9 @@ private slots:
 
         QTest::mouseClick(window.suiButton2, Qt::LeftButton);
         const Paths found = Listed(window);
-        QVERIFY(std::find(found.begin(), found.end(), outside) != found.end());
-        QVERIFY(std::find(found.begin(), found.end(), inside) == found.end());
-        QVERIFY(std::find(found.begin(), found.end(), deeper) == found.end());
+        QVERIFY(Contains(found, outside));
+        QVERIFY(!Contains(found, inside));
+        QVERIFY(!Contains(found, deeper));
 
         window.DirectoryListBox1->openDirectory(tree.path("keep/deep"));
         QTest::mouseClick(window.suiButton2, Qt::LeftButton);
@@ -372,8 +382,7 @@ private slots:
         ProtectFromMenu(window, tree.path("keep")); // clears it
         QVERIFY(!ItemOf(window, tree.path("keep"))->font().italic());
         QTest::mouseClick(window.suiButton2, Qt::LeftButton);
-        const Paths again = Listed(window);
-        QVERIFY(std::find(again.begin(), again.end(), deeper) != again.end());
+        QVERIFY(Contains(Listed(window), deeper));
     }
 
     // While another program holds the settings, which folders are protected is not known:
@@ -384,11 +393,7 @@ private slots:
         const std::string inside = tree.file("keep/a.tmp");
         const std::string outside = tree.file("b.tmp");
         TestHost host;
-        {
-            TFVantrel window(host);
-            window.DirectoryListBox1->openDirectory(tree.root());
-            ProtectFromMenu(window, tree.path("keep"));
-        }
+        ProtectInAWindowOfItsOwn(host, tree.root(), tree.path("keep"));
         testsupport::ChildProcess holder(
             {"/bin/sh", "-c", "exec 9>>\"$0\" && flock 9 && echo held && exec sleep 30",
                 env_.path(QStringLiteral("config/vantrel/.machine.reg.lock")).toStdString()});
