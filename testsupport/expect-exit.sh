@@ -19,13 +19,13 @@ printf '%s\n' "$output"
 
 failed=0
 if [ "$status" -ne "$expected" ]; then
-  echo "expect-exit: $1 ended with status $status, not $expected" >&2
+  echo "expect-exit: '$*' ended with status $status, not $expected" >&2
   failed=1
 fi
 case $output in
   *"$text"*) ;;
   *)
-    echo "expect-exit: the output of $1 does not hold: $text" >&2
+    echo "expect-exit: the output of '$*' does not hold: $text" >&2
     failed=1
     ;;
 esac
