@@ -14,6 +14,8 @@
 #include "testsupport/read_file.h"
 #include "testsupport/refusing_remover.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_language.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
 
@@ -72,8 +74,6 @@ class DeletePass : public ::testing::Test
 protected:
     void SetUp() override
     {
-        search::StopRequested = false;
-        lang::LanguageBase = lang::kEnglishBase;
 #if !defined(_WIN32)
         env.set("XDG_DATA_HOME", tree.dir("data"));
         env.set("HOME", tree.dir("home"));
@@ -102,6 +102,8 @@ protected:
         return tree.path("data/Trash/files/" + name);
     }
 
+    testsupport::ScopedStopRequest stop;
+    testsupport::ScopedLanguage language;
     TempTree tree;
     testsupport::ScopedEnvironment env{"XDG_DATA_HOME", "HOME"};
     testsupport::SystemHostProxy realHost;

@@ -11,6 +11,7 @@
 #include "search/tests/recording_sink.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/system_text.h"
 #include "testsupport/temp_tree.h"
 
@@ -79,7 +80,7 @@ std::vector<std::string> InProcess(
 {
     searchtest::Patterns patterns(search::ActivePatterns(masks, ticks));
     searchtest::RecordingSink sink;
-    search::StopRequested = false;
+    testsupport::ScopedStopRequest stop;
     for (const auto& root : roots)
         search::WalkDirectory(host::SystemHost(), root, patterns, sink);
     return sink.paths;

@@ -15,6 +15,7 @@
 #include "testsupport/read_file.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_language.h"
 #include "testsupport/system_host_proxy.h"
 #include "testsupport/unprivileged.h"
 
@@ -41,7 +42,6 @@ protected:
         fs::create_directories(desktop_);
         fs::create_directories(root_ / "config");
         std::ofstream(root_ / "config" / "user-dirs.dirs") << "XDG_DESKTOP_DIR=\"$HOME/My Desk\"\n";
-        lang::LanguageBase = lang::kEnglishBase;
     }
 
     void TearDown() override
@@ -61,6 +61,7 @@ protected:
 
     fs::path root_, desktop_;
     testsupport::ScopedEnvironment environment_{"XDG_CONFIG_HOME", "HOME", "XDG_DESKTOP_DIR"};
+    testsupport::ScopedLanguage language_;
     testsupport::SystemHostProxy host_;
 };
 

@@ -9,6 +9,7 @@
 #include "host/error.h"
 #include "locale/language.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_language.h"
 #include "testsupport/system_text.h"
 
 namespace {
@@ -174,8 +175,7 @@ TEST_F(LocaleEnvironment, DetectLanguageBaseFollowsTheLocaleOfTheProcess)
 class StartLanguage : public ::testing::Test
 {
 protected:
-    void SetUp() override { lang::LanguageBase = 0; }
-    void TearDown() override { lang::LanguageBase = lang::kEnglishBase; }
+    testsupport::ScopedLanguage language_{0};
     FakeHost host;
 };
 

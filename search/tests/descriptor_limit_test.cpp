@@ -22,6 +22,7 @@
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 
 namespace {
@@ -82,7 +83,6 @@ std::string Walk(const std::string& root, bool sizesLater)
     sink.sized = sizesLater;
     sink.sizesLater = sizesLater;
     Patterns patterns({"*.tmp"});
-    search::StopRequested = false;
     search::WalkDirectory(host::SystemHost(), root, patterns, sink);
     std::string text;
     for (const auto& path : sink.paths)
@@ -121,6 +121,7 @@ protected:
     }
 
     static constexpr int kDepth = 300;
+    testsupport::ScopedStopRequest stop;
     TempTree tree;
     testsupport::ScopedEnvironment environment;
     std::string whole; // the walk without a limit

@@ -14,6 +14,7 @@
 #include "search/tests/recording_sink.h"
 #include "testsupport/read_file.h"
 #include "testsupport/scoped_environment.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 
 #if defined(_WIN32)
@@ -37,8 +38,6 @@ using Paths = std::vector<std::string>;
 class JunkSearch : public ::testing::Test
 {
 protected:
-    void SetUp() override { search::StopRequested = false; }
-
     Paths walk(const std::string& root, std::vector<std::string> patterns)
     {
         Patterns source(std::move(patterns));
@@ -57,6 +56,7 @@ protected:
         return out;
     }
 
+    testsupport::ScopedStopRequest stop;
     TempTree tree;
     RecordingSink sink;
 };
@@ -635,31 +635,58 @@ TEST_F(JunkSearch, DirectoriesBeyondMaxPathAreSkipped)
     EXPECT_LT(found.back().size(), static_cast<std::size_t>(MAX_PATH));
 }
 #else
-// Builds a chain of `depth` directories named "d" with a sibling leaf at every level,
-// so that the walk comes back to levels whose descriptors it gave up.
-void MakeDeepTree(const std::string& root, int depth)
+// The empty file `name` made in the folder `dir`; false when it cannot be.
+bool Touch(int dir, const char* name)
 {
-    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < depth; ++level) {
-        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
-        if (level % 100 == 0) {
-            ASSERT_EQ(::mkdirat(fd, "leaf", 0755), 0);
-            const int leaf = ::openat(fd, "leaf", O_RDONLY | O_DIRECTORY);
-            ::close(::openat(leaf, "x.tmp", O_CREAT | O_WRONLY, 0644));
-            ::close(leaf);
-        }
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+    const int fd = ::openat(dir, name, O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+    return fd >= 0 && ::close(fd) == 0;
+}
+
+// The folder `leaf` with x.tmp in it, made in the folder `dir`; false when it cannot be.
+bool MakeLeaf(int dir, const std::string& leaf)
+{
+    if (::mkdirat(dir, leaf.c_str(), 0755) != 0)
+        return false;
+    const int fd = ::openat(dir, leaf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool made = fd >= 0 && Touch(fd, "x.tmp");
+    if (fd >= 0)
+        ::close(fd);
+    return made;
+}
+
+struct Comb
+{
+    int depth; // folders named "d", each in the one before
+    int every; // the first level and every `every`-th after it hold a leaf
+    std::string leaf; // the leaf folder's name, made after the level's "d"
+    std::string bottom = {}; // a file in the deepest folder, when named
+};
+
+// A comb below `top`, made through descriptors: its paths go beyond PATH_MAX, and the
+// walk comes back up to its levels for their leaves. Throws when it cannot be made.
+void MakeComb(const std::string& top, const Comb& comb)
+{
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bool made = fd >= 0;
+    for (int level = 0; made && level < comb.depth; ++level) {
+        made = ::mkdirat(fd, "d", 0755) == 0 && (level % comb.every != 0 || MakeLeaf(fd, comb.leaf));
+        const int next = made ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
         ::close(fd);
         fd = next;
+        made = fd >= 0;
     }
-    ::close(::openat(fd, "bottom.tmp", O_CREAT | O_WRONLY, 0644));
-    ::close(fd);
+    if (made && !comb.bottom.empty())
+        made = Touch(fd, comb.bottom.c_str());
+    if (fd >= 0)
+        ::close(fd);
+    if (!made)
+        throw std::runtime_error("cannot make a comb of folders in " + top);
 }
 
 TEST_F(JunkSearch, DeepTreesBeyondPathMaxAreWalkedWithoutExhaustingAnything)
 {
     constexpr int kDepth = 3000;
-    MakeDeepTree(tree.root(), kDepth);
+    MakeComb(tree.root(), {kDepth, 100, "leaf", "bottom.tmp"});
 
     const Paths found = walk(tree.root(), {"*.tmp"});
 
@@ -711,31 +738,13 @@ std::string LeafListedAfterD(const TempTree& tree)
     return {};
 }
 
-// A comb `depth` levels deep under `top`: every level holds the next level "d" and a
-// leaf folder with x.tmp in it.
-void MakeComb(const std::string& top, int depth, const std::string& leaf)
-{
-    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < depth; ++level) {
-        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
-        ASSERT_EQ(::mkdirat(fd, leaf.c_str(), 0755), 0);
-        const int leafFd = ::openat(fd, leaf.c_str(), O_RDONLY | O_DIRECTORY);
-        ::close(::openat(leafFd, "x.tmp", O_CREAT | O_WRONLY, 0644));
-        ::close(leafFd);
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-    }
-    ::close(fd);
-}
-
 TEST_F(JunkSearch, DeepCombComesBackUpThroughTheLevelsItWasInEvenWhenAnAncestorIsRenamed)
 {
     constexpr int kDepth = 700;
     const std::string leaf = LeafListedAfterD(tree);
     ASSERT_FALSE(leaf.empty()) << "no leaf name that this file system lists after d";
     const std::string top = tree.dir("comb");
-    MakeComb(top, kDepth, leaf);
+    MakeComb(top, {kDepth, 1, leaf});
     // Far below the first levels, the third one is renamed: the walk must return
     // through the directories it went down, not look them up by name again.
     bool renamed = false;

@@ -9,6 +9,7 @@
 #include "search/junk_search.h"
 #include "search/protected_folders.h"
 #include "search/tests/recording_sink.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 
 namespace {
@@ -81,7 +82,7 @@ private:
 
 TEST(ProtectedFolders, AWalkNeverEntersThemNorStartsInsideThem)
 {
-    search::StopRequested = false;
+    testsupport::ScopedStopRequest stop;
     TempTree tree;
     const std::string outside = tree.file("a.tmp");
     tree.file("keep/b.tmp");

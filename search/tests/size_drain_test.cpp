@@ -7,6 +7,7 @@
 #include "search/junk_search.h"
 #include "search/tests/recording_sink.h"
 #include "testsupport/directory_tree_proxy.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/system_host_proxy.h"
 #include "testsupport/temp_tree.h"
 
@@ -50,7 +51,7 @@ public:
 
 TEST(SizeDrain, EventsRunWhileTheLastSizesAreReadAndEverySizeArrives)
 {
-    search::StopRequested = false;
+    testsupport::ScopedStopRequest stop;
     testsupport::TempTree tree;
     for (const char* name : {"a.tmp", "sub/b.tmp", "sub/deeper/c.tmp"})
         tree.file(name, "1234");

@@ -20,12 +20,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "cleanup/system_batch.h"
 #include "search/junk_search.h"
 #include "testsupport/child_process.h"
 #include "testsupport/found_in.h"
 #include "testsupport/refusing_remover.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
@@ -112,6 +114,22 @@ void ProtectFromMenu(TFVantrel& window, const std::string& folder)
     window.PopupMenu1->hide();
 }
 
+// Opens a window on `root`, protects `folder` from its menu and closes it: the
+// protection is marked at once and kept in the settings for the windows after it.
+void ProtectInAWindowOfItsOwn(TestHost& host, const std::string& root, const std::string& folder)
+{
+    TFVantrel window(host);
+    window.DirectoryListBox1->openDirectory(root);
+    ProtectFromMenu(window, folder);
+    QVERIFY(ItemOf(window, folder)->font().italic());
+    QVERIFY(!ItemOf(window, root)->font().italic());
+}
+
+bool Contains(const Paths& paths, const std::string& path)
+{
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
 class RefusingHost : public TestHost
 {
 public:
@@ -136,9 +154,11 @@ private slots:
     void init()
     {
         EventPump::setIntervalMs(0);
-        search::StopRequested = false;
+        stop_.emplace();
         QDir(env_.path(QStringLiteral("data/Trash"))).removeRecursively();
     }
+
+    void cleanup() { stop_.reset(); }
 
     void deleteWithNothingTickedKeepsEverythingAndSaysNothing()
     {
@@ -338,13 +358,7 @@ private slots:
         const std::string inside = tree.file("keep/b.tmp");
         const std::string deeper = tree.file("keep/deep/c.tmp");
         TestHost host;
-        {
-            TFVantrel window(host);
-            window.DirectoryListBox1->openDirectory(tree.root());
-            ProtectFromMenu(window, tree.path("keep"));
-            QVERIFY(ItemOf(window, tree.path("keep"))->font().italic());
-            QVERIFY(!ItemOf(window, tree.root())->font().italic());
-        }
+        ProtectInAWindowOfItsOwn(host, tree.root(), tree.path("keep"));
         TFVantrel window(host); // the protection outlives the window
         window.eFileType->setText(QStringLiteral("*.tmp"));
         window.DirectoryListBox1->openDirectory(tree.root());
@@ -352,9 +366,9 @@ private slots:
 
         QTest::mouseClick(window.suiButton2, Qt::LeftButton);
         const Paths found = Listed(window);
-        QVERIFY(std::find(found.begin(), found.end(), outside) != found.end());
-        QVERIFY(std::find(found.begin(), found.end(), inside) == found.end());
-        QVERIFY(std::find(found.begin(), found.end(), deeper) == found.end());
+        QVERIFY(Contains(found, outside));
+        QVERIFY(!Contains(found, inside));
+        QVERIFY(!Contains(found, deeper));
 
         window.DirectoryListBox1->openDirectory(tree.path("keep/deep"));
         QTest::mouseClick(window.suiButton2, Qt::LeftButton);
@@ -368,8 +382,7 @@ private slots:
         ProtectFromMenu(window, tree.path("keep")); // clears it
         QVERIFY(!ItemOf(window, tree.path("keep"))->font().italic());
         QTest::mouseClick(window.suiButton2, Qt::LeftButton);
-        const Paths again = Listed(window);
-        QVERIFY(std::find(again.begin(), again.end(), deeper) != again.end());
+        QVERIFY(Contains(Listed(window), deeper));
     }
 
     // While another program holds the settings, which folders are protected is not known:
@@ -380,11 +393,7 @@ private slots:
         const std::string inside = tree.file("keep/a.tmp");
         const std::string outside = tree.file("b.tmp");
         TestHost host;
-        {
-            TFVantrel window(host);
-            window.DirectoryListBox1->openDirectory(tree.root());
-            ProtectFromMenu(window, tree.path("keep"));
-        }
+        ProtectInAWindowOfItsOwn(host, tree.root(), tree.path("keep"));
         testsupport::ChildProcess holder(
             {"/bin/sh", "-c", "exec 9>>\"$0\" && flock 9 && echo held && exec sleep 30",
                 env_.path(QStringLiteral("config/vantrel/.machine.reg.lock")).toStdString()});
@@ -587,6 +596,7 @@ private slots:
 
 private:
     TestEnvironment& env_;
+    std::optional<testsupport::ScopedStopRequest> stop_; // from init() to cleanup()
 };
 
 VANTREL_WINDOW_TEST_MAIN(CleanupWindowTest)

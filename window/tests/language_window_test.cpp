@@ -15,11 +15,13 @@
 #include <QWebEngineSettings>
 
 #include <csignal>
+#include <optional>
 #include <tuple>
 #include <vector>
 
 #include "locale/language.h"
 #include "testsupport/child_process.h"
+#include "testsupport/scoped_language.h"
 #include "window/UVantrel.h"
 #include "window/tests/local_http_server.h"
 #include "window/tests/test_host.h"
@@ -106,7 +108,10 @@ private slots:
         QDir(env_.desktop()).removeRecursively();
         QDir().mkpath(env_.desktop());
         TestEnvironment::set("LANG", QStringLiteral("C"));
+        language_.emplace();
     }
+
+    void cleanup() { language_.reset(); }
 
     void startsInTheSystemLanguageAndStoresIt_data()
     {
@@ -340,6 +345,7 @@ private slots:
 
 private:
     TestEnvironment& env_;
+    std::optional<testsupport::ScopedLanguage> language_; // from init() to cleanup()
 };
 
 VANTREL_WINDOW_TEST_MAIN(LanguageWindowTest)

@@ -20,8 +20,10 @@
 
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "locale/language.h"
+#include "testsupport/scoped_language.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/application_setup.h"
@@ -194,7 +196,10 @@ private slots:
     {
         QFile::remove(environment_.hive());
         QApplication::setPalette(lightPalette_);
+        language_.emplace();
     }
+
+    void cleanup() { language_.reset(); }
 
     void everyControlReadsUnderAnyDesktopPalette_data()
     {
@@ -461,6 +466,7 @@ private:
     TestEnvironment& environment_;
     TestHost setupHost_;
     QPalette lightPalette_;
+    std::optional<testsupport::ScopedLanguage> language_; // from init() to cleanup()
 };
 
 VANTREL_WINDOW_TEST_MAIN(LookWindowTest)

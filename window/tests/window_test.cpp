@@ -23,10 +23,12 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "search/junk_search.h"
 #include "testsupport/run_program.h"
+#include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
@@ -78,6 +80,24 @@ std::uint64_t SizeOnDisk(const std::string& path)
     return ::lstat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
 }
 
+// The bytes of the listed files on disk, each file counted once however often it is listed.
+std::uint64_t DistinctBytesOnDisk(const std::vector<std::string>& listed)
+{
+    std::uint64_t bytes = 0;
+    for (const auto& path : std::set<std::string>(listed.begin(), listed.end()))
+        bytes += SizeOnDisk(path);
+    return bytes;
+}
+
+// Every row of the result list carries its own file's size on disk.
+void CompareRowSizesWithDisk(const TFVantrel& window)
+{
+    const auto listed = Listed(window);
+    for (std::size_t row = 0; row < listed.size(); ++row)
+        QCOMPARE(window.results()->index(static_cast<int>(row)).data(ResultListModel::SizeRole).toULongLong(),
+            SizeOnDisk(listed[row]));
+}
+
 std::vector<bool> Ticks(const TFVantrel& window)
 {
     std::vector<bool> out;
@@ -119,9 +139,11 @@ private slots:
     void init()
     {
         EventPump::setIntervalMs(0);
-        search::StopRequested = false;
+        stop_.emplace();
         QFile::remove(environment_.hive());
     }
+
+    void cleanup() { stop_.reset(); }
 
     void startState()
     {
@@ -334,9 +356,7 @@ private slots:
         const auto listed = Listed(window);
         std::set<std::string> distinct(listed.begin(), listed.end());
         QCOMPARE(listed.size(), 6u); // each file by the mask "*.tmp" and by the ticked row
-        std::uint64_t bytes = 0;
-        for (const auto& path : distinct)
-            bytes += SizeOnDisk(path);
+        const std::uint64_t bytes = DistinctBytesOnDisk(listed);
         QCOMPARE(window.results()->fileCount(), distinct.size());
         QCOMPARE(window.results()->totalBytes(), bytes);
         const QString counted = QStringLiteral("%1 files, %2").arg(distinct.size()).arg(SizeText(bytes));
@@ -347,10 +367,7 @@ private slots:
         QVERIFY2(during.startsWith(QStringLiteral("Searching… ")), qPrintable(during));
         QVERIFY(window.StatusBar1->children().contains(window.ListSummary));
         QVERIFY(!window.StatusBar1->currentMessage().contains(QStringLiteral("files")));
-        for (std::size_t row = 0; row < listed.size(); ++row)
-            QCOMPARE(
-                window.results()->index(static_cast<int>(row)).data(ResultListModel::SizeRole).toULongLong(),
-                SizeOnDisk(listed[row]));
+        CompareRowSizesWithDisk(window);
     }
 
     // Sizes that come after their rows: a file listed twice counts once, a row already
@@ -485,14 +502,8 @@ private slots:
         expected.insert(expected.end(), outer.begin(), outer.end());
         const auto listed = Listed(window);
         QCOMPARE(listed, expected);
-        std::uint64_t bytes = 0;
-        for (const auto& path : std::set<std::string>(listed.begin(), listed.end()))
-            bytes += SizeOnDisk(path);
-        QCOMPARE(window.results()->totalBytes(), bytes);
-        for (std::size_t row = 0; row < listed.size(); ++row)
-            QCOMPARE(
-                window.results()->index(static_cast<int>(row)).data(ResultListModel::SizeRole).toULongLong(),
-                SizeOnDisk(listed[row]));
+        QCOMPARE(window.results()->totalBytes(), DistinctBytesOnDisk(listed));
+        CompareRowSizesWithDisk(window);
     }
 
     void ticksAndMasksAreReadAfreshForEveryDirectory()
@@ -591,6 +602,7 @@ private slots:
 
 private:
     TestEnvironment& environment_;
+    std::optional<testsupport::ScopedStopRequest> stop_; // from init() to cleanup()
 };
 
 VANTREL_WINDOW_TEST_MAIN(WindowTest)
