@@ -48,8 +48,8 @@ struct DirectoryReadAhead::Node
     OpenedDirectory opened; // what the listing was read from, once Ready
     DirectoryListing listing; // while Ready and its directory is held open
     std::size_t listingBytes = 0; // what `listing` counts in the budget
-    std::vector<std::unique_ptr<Node>>
-        children; // subdirectories in listing order; null once entered or dropped
+    // Subdirectories in listing order; null once entered or dropped.
+    std::vector<std::unique_ptr<Node>> children;
     std::size_t nextChild = 0; // the walk has entered or passed by those before
     std::size_t unopened = 0; // children still Pending
     Node* previous = nullptr; // in the queue
