@@ -39,6 +39,7 @@ void EventPump::tick()
 
 void EventPump::runEvents()
 {
+    window_.check();
     if (sinceRefresh_.elapsed() >= kRefreshEvery * interval_) {
         beforeEvents_();
         sinceRefresh_.restart();

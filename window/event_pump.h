@@ -3,7 +3,8 @@
 // milliseconds. A walk passes a point hundreds of thousands of times, so a point that
 // is not due costs one flag read: a ticker thread raises the flag once the interval
 // has passed since events last ran, and no point reads the clock. The window is
-// brought up to date (and so repainted) less often than events run.
+// brought up to date (and so repainted) less often than events run. Only the thread
+// that made it pumps.
 #pragma once
 
 #include <QElapsedTimer>
@@ -13,6 +14,8 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include "host/thread_checks.h"
 
 class EventPump
 {
@@ -29,7 +32,11 @@ public:
             runEvents();
     }
     // Brings the window up to date without running events.
-    void sync() { beforeEvents_(); }
+    void sync()
+    {
+        window_.check();
+        beforeEvents_();
+    }
 
     // Tests set 0 to let events run at every point.
     static void setIntervalMs(qint64 interval) { intervalMs_ = interval; }
@@ -40,6 +47,7 @@ private:
 
     static inline qint64 intervalMs_ = 8;
     static constexpr qint64 kRefreshEvery = 5; // intervals between updates of the window
+    host::OwnerThread window_; // the window's thread: the only one that runs events
     const qint64 interval_;
     std::function<void()> beforeEvents_;
     QElapsedTimer sinceRefresh_;

@@ -98,7 +98,7 @@ bool OpenPath(
     struct stat st = {};
     if (::fstat(anchor.get(), &st) != 0 || (path.anchorIsValue && IsRoot(st)))
         return false;
-    if (!tree.adoptRoot(anchor.release()))
+    if (!tree.adoptRoot(std::move(anchor)))
         return false;
     for (const auto& component : components) {
         const int fd = tree.descriptor();

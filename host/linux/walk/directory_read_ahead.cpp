@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -41,13 +42,14 @@ struct DirectoryReadAhead::Node
     const std::string name; // relative to the parent; never changes, so readers read it unlocked
     Node* const parent;
     State state = State::Pending;
-    bool abandoned = false; // dropped while a reader had it: the reader deletes it
+    bool abandoned = false; // dropped while a reader had it: the reader lets it go
     std::shared_ptr<UniqueFd> fd;
     Holds holds = Holds::Nothing;
     OpenedDirectory opened; // what the listing was read from, once Ready
     DirectoryListing listing; // while Ready and its directory is held open
     std::size_t listingBytes = 0; // what `listing` counts in the budget
-    std::vector<Node*> children; // subdirectories in listing order; null once entered or dropped
+    // Subdirectories in listing order; null once entered or dropped.
+    std::vector<std::unique_ptr<Node>> children;
     std::size_t nextChild = 0; // the walk has entered or passed by those before
     std::size_t unopened = 0; // children still Pending
     Node* previous = nullptr; // in the queue
@@ -134,38 +136,43 @@ DirectoryReadAhead::~DirectoryReadAhead()
     for (auto& thread : threads_)
         thread.join();
     // Readers have finished: whatever is left hangs below the walked nodes.
-    const std::lock_guard lock(mutex_);
+    const Lock lock(mutex_);
     while (!walked_.empty()) {
-        dropLocked(walked_.back());
+        std::unique_ptr<Node> node = std::move(walked_.back());
         walked_.pop_back();
+        dropLocked(lock, std::move(node));
     }
 }
 
 void DirectoryReadAhead::setPlan(std::shared_ptr<const ReadAheadPlan> plan)
 {
+    walk_.check();
     const std::lock_guard lock(mutex_);
     plan_ = std::move(plan);
 }
 
 void DirectoryReadAhead::waitUntilIdle()
 {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return sleeping_ == threads_.size() && !pickLocked(); });
+    walk_.check();
+    Lock lock(mutex_);
+    idle_.wait(lock, [this, &lock] { return sleeping_ == threads_.size() && !pickLocked(lock); });
 }
 
 DirectoryReadAhead::Node* DirectoryReadAhead::start()
 {
+    walk_.check();
     const std::lock_guard lock(mutex_);
-    auto* node = new Node({}, nullptr);
+    auto node = std::make_unique<Node>(std::string_view(), nullptr);
     node->state = Node::State::Walked;
-    walked_.push_back(node);
-    return node;
+    walked_.push_back(std::move(node));
+    return walked_.back().get();
 }
 
 DirectoryReadAhead::Node* DirectoryReadAhead::enter(Node* parent, std::string_view name)
 {
-    const std::lock_guard lock(mutex_);
-    Node* node = nullptr;
+    walk_.check();
+    const Lock lock(mutex_);
+    std::unique_ptr<Node> node;
     if (parent) {
         auto& children = parent->children;
         for (std::size_t i = parent->nextChild; i < children.size(); ++i) {
@@ -174,9 +181,9 @@ DirectoryReadAhead::Node* DirectoryReadAhead::enter(Node* parent, std::string_vi
             // The walk passed by those before (it could not open them).
             for (std::size_t j = parent->nextChild; j < i; ++j) {
                 if (children[j])
-                    dropLocked(std::exchange(children[j], nullptr));
+                    dropLocked(lock, std::move(children[j]));
             }
-            node = std::exchange(children[i], nullptr);
+            node = std::move(children[i]);
             parent->nextChild = i + 1;
             break;
         }
@@ -184,15 +191,15 @@ DirectoryReadAhead::Node* DirectoryReadAhead::enter(Node* parent, std::string_vi
     if (node) {
         switch (node->state) {
         case Node::State::Pending:
-            unqueueLocked(node);
-            openedLocked(node);
+            unqueueLocked(lock, node.get());
+            openedLocked(lock, node.get());
             node->state = Node::State::Walked;
             break;
         case Node::State::Reading:
             // The walk reads it itself rather than wait; the reader throws its read away.
-            unqueueLocked(node);
+            unqueueLocked(lock, node.get());
             node->abandoned = true;
-            node = nullptr;
+            abandoned_.push_back(std::move(node));
             break;
         case Node::State::Failed:
             node->state = Node::State::Walked;
@@ -203,21 +210,23 @@ DirectoryReadAhead::Node* DirectoryReadAhead::enter(Node* parent, std::string_vi
         }
     }
     if (!node) {
-        node = new Node(name, parent);
+        node = std::make_unique<Node>(name, parent);
         node->state = Node::State::Walked;
     }
-    walked_.push_back(node);
+    walked_.push_back(std::move(node));
+    Node* const entered = walked_.back().get();
     // Readers open subdirectories of the deepest walked directories only: the walk
     // reads those of the others itself when it comes back to them.
     if (walked_.size() > kOpenWalked && walked_[walked_.size() - 1 - kOpenWalked]->unopened > 0)
-        dropChildrenLocked(walked_[walked_.size() - 1 - kOpenWalked], true);
-    wakeLocked();
-    return node;
+        dropChildrenLocked(lock, walked_[walked_.size() - 1 - kOpenWalked].get(), true);
+    wakeLocked(lock);
+    return entered;
 }
 
 bool DirectoryReadAhead::take(Node* node, const OpenedDirectory& opened, DirectoryListing& listing)
 {
-    const std::lock_guard lock(mutex_);
+    walk_.check();
+    const Lock lock(mutex_);
     if (node->state != Node::State::Ready)
         return false;
     node->state = Node::State::Walked;
@@ -228,24 +237,25 @@ bool DirectoryReadAhead::take(Node* node, const OpenedDirectory& opened, Directo
         ++taken_;
     } else {
         // Another directory: the walk opens subdirectories from its own.
-        releaseDescriptorLocked(node);
+        releaseDescriptorLocked(lock, node);
     }
-    discardListingLocked(node);
-    reviewDescriptorLocked(node);
-    wakeLocked();
+    discardListingLocked(lock, node);
+    reviewDescriptorLocked(lock, node);
+    wakeLocked(lock);
     return same;
 }
 
 void DirectoryReadAhead::readByWalk(Node* node, int fd, const DirectoryListing& listing)
 {
+    walk_.check();
     bool opensSubdirectories = false;
     {
-        const std::lock_guard lock(mutex_);
+        const Lock lock(mutex_);
         // What readers found below it stays when the walk finds the same subdirectories:
         // each listing is still compared when the walk gets there.
-        if (!sameSubdirectoriesLocked(node, listing)) {
-            dropChildrenLocked(node, false);
-            addChildrenLocked(node, listing, nullptr);
+        if (!sameSubdirectoriesLocked(lock, node, listing)) {
+            dropChildrenLocked(lock, node, false);
+            addChildrenLocked(lock, node, listing, nullptr);
         }
         opensSubdirectories = node->unopened > 0 && !node->fd;
     }
@@ -255,20 +265,26 @@ void DirectoryReadAhead::readByWalk(Node* node, int fd, const DirectoryListing& 
     auto copy = std::make_shared<UniqueFd>(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
     if (!copy->valid())
         return;
-    const std::lock_guard lock(mutex_);
+    const Lock lock(mutex_);
     if (!node->fd) {
         node->fd = std::move(copy);
-        reviewDescriptorLocked(node);
-        wakeLocked();
+        reviewDescriptorLocked(lock, node);
+        wakeLocked(lock);
     }
 }
 
 void DirectoryReadAhead::leave(Node* node)
 {
-    const std::lock_guard lock(mutex_);
-    if (!walked_.empty() && walked_.back() == node)
-        walked_.pop_back();
-    dropLocked(node);
+    walk_.check();
+    const Lock lock(mutex_);
+    // The walk leaves the deepest directory it stands in.
+    const auto walked = std::find_if(walked_.rbegin(), walked_.rend(),
+        [node](const std::unique_ptr<Node>& each) { return each.get() == node; });
+    if (walked == walked_.rend())
+        return;
+    std::unique_ptr<Node> left = std::move(*walked);
+    walked_.erase(std::next(walked).base());
+    dropLocked(lock, std::move(left));
 }
 
 // A reader: takes the next directory in the walk's order, reads it, hands it over.
@@ -276,7 +292,7 @@ void DirectoryReadAhead::run()
 {
     std::vector<char> buffer(kDirectoryBufferSize);
     std::vector<std::shared_ptr<UniqueFd>> closing;
-    std::unique_lock lock(mutex_);
+    Lock lock(mutex_);
     while (!stopping_) {
         if (!toClose_.empty()) {
             closing.swap(toClose_);
@@ -285,7 +301,7 @@ void DirectoryReadAhead::run()
             lock.lock();
             continue;
         }
-        Node* node = pickLocked();
+        Node* node = pickLocked(lock);
         if (!node) {
             ++sleeping_;
             idle_.notify_all();
@@ -295,7 +311,7 @@ void DirectoryReadAhead::run()
         }
         std::shared_ptr<UniqueFd> parent = node->parent->fd;
         node->state = Node::State::Reading;
-        openedLocked(node);
+        openedLocked(lock, node);
         ++reading_;
         ++ahead_;
         const std::shared_ptr<const ReadAheadPlan> plan = plan_;
@@ -304,7 +320,7 @@ void DirectoryReadAhead::run()
             swap(reading.listing, spare_.back());
             spare_.pop_back();
         }
-        wakeLocked(); // there may be more for another reader
+        wakeLocked(lock); // there may be more for another reader
         lock.unlock();
 
         UniqueFd fd(::openat(parent->get(), node->name.c_str(), kDirectoryOpenFlags | O_NOFOLLOW));
@@ -320,14 +336,15 @@ void DirectoryReadAhead::run()
         }
 
         lock.lock();
-        finishLocked(node, reading);
+        finishLocked(lock, node, reading);
     }
 }
 
 // The first directory in the walk's order that a reader can open now, when the
 // budgets allow one more.
-DirectoryReadAhead::Node* DirectoryReadAhead::pickLocked()
+DirectoryReadAhead::Node* DirectoryReadAhead::pickLocked(const Lock& lock)
 {
+    AssertHolds(lock, mutex_);
     if (parentFds_ + reading_ >= parentBudget_ || ahead_ >= kAhead || listingBytes_ >= kListingBytes)
         return nullptr;
     std::size_t looked = 0;
@@ -338,18 +355,20 @@ DirectoryReadAhead::Node* DirectoryReadAhead::pickLocked()
     return nullptr;
 }
 
-void DirectoryReadAhead::finishLocked(Node* node, Reading& reading)
+void DirectoryReadAhead::finishLocked(const Lock& lock, Node* node, Reading& reading)
 {
+    AssertHolds(lock, mutex_);
     --reading_;
     if (node->abandoned || !reading.read) {
         --ahead_;
         toClose_.push_back(std::move(reading.fd));
-        spareListingLocked(reading.listing);
+        spareListingLocked(lock, reading.listing);
         if (node->abandoned) {
-            delete node;
+            std::erase_if(
+                abandoned_, [node](const std::unique_ptr<Node>& each) { return each.get() == node; });
             return;
         }
-        unqueueLocked(node);
+        unqueueLocked(lock, node);
         node->state = Node::State::Failed;
         return;
     }
@@ -359,18 +378,20 @@ void DirectoryReadAhead::finishLocked(Node* node, Reading& reading)
     swap(node->listing, reading.listing);
     node->listingBytes = node->listing.footprint();
     listingBytes_ += node->listingBytes;
-    spareListingLocked(reading.listing);
+    spareListingLocked(lock, reading.listing);
     // Its subdirectories take its place in the queue.
     Node* const before = node->previous;
-    unqueueLocked(node);
-    addChildrenLocked(node, node->listing, before);
-    reviewDescriptorLocked(node);
-    wakeLocked();
+    unqueueLocked(lock, node);
+    addChildrenLocked(lock, node, node->listing, before);
+    reviewDescriptorLocked(lock, node);
+    wakeLocked(lock);
 }
 
 // Whether `node` already has exactly the subdirectories of `listing`, in its order.
-bool DirectoryReadAhead::sameSubdirectoriesLocked(const Node* node, const DirectoryListing& listing) const
+bool DirectoryReadAhead::sameSubdirectoriesLocked(
+    const Lock& lock, const Node* node, const DirectoryListing& listing) const
 {
+    AssertHolds(lock, mutex_);
     const unsigned attributes = plan_->subdirectoryAttributes;
     std::size_t next = 0;
     for (std::size_t i = 0; i < listing.size(); ++i) {
@@ -386,31 +407,34 @@ bool DirectoryReadAhead::sameSubdirectoriesLocked(const Node* node, const Direct
 
 // Makes nodes for the subdirectories the walk will enter, queued after `after` (at
 // the front when null): before everything that follows in the walk's order.
-void DirectoryReadAhead::addChildrenLocked(Node* node, const DirectoryListing& listing, Node* after)
+void DirectoryReadAhead::addChildrenLocked(
+    const Lock& lock, Node* node, const DirectoryListing& listing, Node* after)
 {
+    AssertHolds(lock, mutex_);
     const unsigned attributes = plan_->subdirectoryAttributes;
     for (std::size_t i = 0; i < listing.size(); ++i) {
         if (!listing.isDirectory(i) || !IsRequested(listing.attributes(i), attributes))
             continue;
-        auto* child = new Node(listing.name(i), node);
-        node->children.push_back(child);
+        Node* const child = node->children.emplace_back(std::make_unique<Node>(listing.name(i), node)).get();
         ++node->unopened;
-        queueAfterLocked(child, after);
+        queueAfterLocked(lock, child, after);
         after = child;
     }
 }
 
 // `child` is no longer waiting to be opened.
-void DirectoryReadAhead::openedLocked(Node* child)
+void DirectoryReadAhead::openedLocked(const Lock& lock, Node* child)
 {
+    AssertHolds(lock, mutex_);
     --child->parent->unopened;
-    reviewDescriptorLocked(child->parent);
+    reviewDescriptorLocked(lock, child->parent);
 }
 
 // Keeps the node's directory open while subdirectories wait to be opened from it, or
 // while its listing waits for the walk and the budget allows; otherwise lets it go.
-void DirectoryReadAhead::reviewDescriptorLocked(Node* node)
+void DirectoryReadAhead::reviewDescriptorLocked(const Lock& lock, Node* node)
 {
+    AssertHolds(lock, mutex_);
     using Holds = Node::Holds;
     Holds holds = Holds::Nothing;
     if (node->fd && node->unopened > 0)
@@ -419,7 +443,7 @@ void DirectoryReadAhead::reviewDescriptorLocked(Node* node)
         && (node->holds == Holds::Listing || heldFds_ < heldBudget_))
         holds = Holds::Listing;
     if (holds == Holds::Nothing) {
-        releaseDescriptorLocked(node);
+        releaseDescriptorLocked(lock, node);
         return;
     }
     parentFds_ -= node->holds == Holds::Parent;
@@ -431,8 +455,9 @@ void DirectoryReadAhead::reviewDescriptorLocked(Node* node)
 
 // Lets the node's descriptor go: a reader closes it after it lets go of the lock, so
 // that neither the lock nor the walk waits for close().
-void DirectoryReadAhead::releaseDescriptorLocked(Node* node)
+void DirectoryReadAhead::releaseDescriptorLocked(const Lock& lock, Node* node)
 {
+    AssertHolds(lock, mutex_);
     parentFds_ -= node->holds == Node::Holds::Parent;
     heldFds_ -= node->holds == Node::Holds::Listing;
     node->holds = Node::Holds::Nothing;
@@ -440,23 +465,26 @@ void DirectoryReadAhead::releaseDescriptorLocked(Node* node)
         toClose_.push_back(std::move(node->fd));
 }
 
-void DirectoryReadAhead::discardListingLocked(Node* node)
+void DirectoryReadAhead::discardListingLocked(const Lock& lock, Node* node)
 {
+    AssertHolds(lock, mutex_);
     listingBytes_ -= node->listingBytes;
     node->listingBytes = 0;
-    spareListingLocked(node->listing);
+    spareListingLocked(lock, node->listing);
 }
 
 // Removes `node` and everything below it; a node a reader has is left to the reader.
-void DirectoryReadAhead::dropLocked(Node* node)
+void DirectoryReadAhead::dropLocked(const Lock& lock, std::unique_ptr<Node> node)
 {
-    unqueueLocked(node);
+    AssertHolds(lock, mutex_);
+    unqueueLocked(lock, node.get());
     switch (node->state) {
     case Node::State::Pending:
-        openedLocked(node);
+        openedLocked(lock, node.get());
         break;
     case Node::State::Reading:
         node->abandoned = true;
+        abandoned_.push_back(std::move(node));
         return;
     case Node::State::Ready:
         --ahead_;
@@ -465,23 +493,22 @@ void DirectoryReadAhead::dropLocked(Node* node)
     case Node::State::Walked:
         break;
     }
-    dropChildrenLocked(node, false);
-    releaseDescriptorLocked(node);
-    discardListingLocked(node);
-    delete node;
-    wakeLocked();
+    dropChildrenLocked(lock, node.get(), false);
+    releaseDescriptorLocked(lock, node.get());
+    discardListingLocked(lock, node.get());
+    node.reset();
+    wakeLocked(lock);
 }
 
 // Drops the subdirectories of `node` the walk has not entered; with `unopenedOnly`,
 // only those no reader has opened.
-void DirectoryReadAhead::dropChildrenLocked(Node* node, bool unopenedOnly)
+void DirectoryReadAhead::dropChildrenLocked(const Lock& lock, Node* node, bool unopenedOnly)
 {
+    AssertHolds(lock, mutex_);
     for (std::size_t i = node->nextChild; i < node->children.size(); ++i) {
-        Node* child = node->children[i];
-        if (child && (!unopenedOnly || child->state == Node::State::Pending)) {
-            node->children[i] = nullptr;
-            dropLocked(child);
-        }
+        std::unique_ptr<Node>& child = node->children[i];
+        if (child && (!unopenedOnly || child->state == Node::State::Pending))
+            dropLocked(lock, std::move(child));
     }
     if (!unopenedOnly) {
         node->children.clear();
@@ -489,8 +516,9 @@ void DirectoryReadAhead::dropChildrenLocked(Node* node, bool unopenedOnly)
     }
 }
 
-void DirectoryReadAhead::queueAfterLocked(Node* node, Node* after)
+void DirectoryReadAhead::queueAfterLocked(const Lock& lock, Node* node, Node* after)
 {
+    AssertHolds(lock, mutex_);
     node->previous = after;
     node->next = after ? after->next : queueHead_;
     (node->next ? node->next->previous : queueTail_) = node;
@@ -498,8 +526,9 @@ void DirectoryReadAhead::queueAfterLocked(Node* node, Node* after)
     node->queued = true;
 }
 
-void DirectoryReadAhead::unqueueLocked(Node* node)
+void DirectoryReadAhead::unqueueLocked(const Lock& lock, Node* node)
 {
+    AssertHolds(lock, mutex_);
     if (!node->queued)
         return;
     (node->previous ? node->previous->next : queueHead_) = node->next;
@@ -509,8 +538,9 @@ void DirectoryReadAhead::unqueueLocked(Node* node)
 }
 
 // Keeps the storage of a listing no longer needed for a reader's next read.
-void DirectoryReadAhead::spareListingLocked(DirectoryListing& listing)
+void DirectoryReadAhead::spareListingLocked(const Lock& lock, DirectoryListing& listing)
 {
+    AssertHolds(lock, mutex_);
     const std::size_t bytes = listing.footprint();
     if (bytes > 0 && bytes <= kListingBytes / 256 && spare_.size() < kReaders * 4) {
         spare_.emplace_back();
@@ -521,8 +551,9 @@ void DirectoryReadAhead::spareListingLocked(DirectoryListing& listing)
 
 // Wakes a sleeping reader when the budget leaves room for a few more reads, so that
 // the walk does not wake one for every directory it takes.
-void DirectoryReadAhead::wakeLocked()
+void DirectoryReadAhead::wakeLocked(const Lock& lock)
 {
+    AssertHolds(lock, mutex_);
     if (sleeping_ == 0)
         return;
     if ((parentFds_ + reading_ + parentBudget_ / 4 <= parentBudget_ && ahead_ < kAhead)
@@ -534,6 +565,7 @@ void DirectoryReadAhead::wakeLocked()
 // every slow read, up to the limit.
 void DirectoryReadAhead::noteWalkRead(std::uint64_t nanoseconds, std::size_t entries)
 {
+    walk_.check();
     if (!eager_ && nanoseconds < kSlowReadNs + kSlowReadPerEntryNs * entries) {
         slowReads_ -= slowReads_ > 0;
         return;

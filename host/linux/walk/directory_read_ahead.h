@@ -15,6 +15,7 @@
 
 #include "host/directory.h"
 #include "host/linux/unique_fd.h"
+#include "host/thread_checks.h"
 
 namespace host::linux_host {
 
@@ -34,7 +35,8 @@ struct OpenedDirectory
 // else happens on their threads. A listing reaches the walk only through take(), and
 // only when it was read from the very directory the walk opened itself. Readers open
 // each directory below the one read before it, without following a link, and read
-// nothing outside the walk's device and mount.
+// nothing outside the walk's device and mount. Only the thread that made it calls its
+// members.
 class DirectoryReadAhead
 {
 public:
@@ -64,9 +66,17 @@ public:
     // readers start once such reads show a slow disk (at once when eager).
     void noteWalkRead(std::uint64_t nanoseconds, std::size_t entries);
     // Whether readers run; until they do, the walk needs no nodes.
-    bool reading() const { return !threads_.empty(); }
+    bool reading() const
+    {
+        walk_.check();
+        return !threads_.empty();
+    }
     // Whether the walk's own reads are still timed: until every reader runs.
-    bool timesReads() const { return threads_.size() < kReaders; }
+    bool timesReads() const
+    {
+        walk_.check();
+        return threads_.size() < kReaders;
+    }
     // The node of a directory the walk stands in, which no node stands for yet.
     Node* start();
     // The walk opened `name` below `parent` (null when the parent has no node): its node.
@@ -81,30 +91,40 @@ public:
     void leave(Node* node);
 
     // How many reader threads run now.
-    std::size_t readers() const { return threads_.size(); }
+    std::size_t readers() const
+    {
+        walk_.check();
+        return threads_.size();
+    }
     // How many listings the walk took from the readers.
-    std::size_t takenListings() const { return taken_; }
+    std::size_t takenListings() const
+    {
+        walk_.check();
+        return taken_;
+    }
     // Waits until the readers have read all they may for now (for tests).
     void waitUntilIdle();
 
 private:
     struct Reading;
+    // The hold on mutex_ that every ...Locked member takes.
+    using Lock = std::unique_lock<std::mutex>;
 
     void run();
-    Node* pickLocked();
-    void finishLocked(Node* node, Reading& reading);
-    bool sameSubdirectoriesLocked(const Node* node, const DirectoryListing& listing) const;
-    void addChildrenLocked(Node* node, const DirectoryListing& listing, Node* after);
-    void openedLocked(Node* child);
-    void reviewDescriptorLocked(Node* node);
-    void releaseDescriptorLocked(Node* node);
-    void discardListingLocked(Node* node);
-    void dropLocked(Node* node);
-    void dropChildrenLocked(Node* node, bool unopenedOnly);
-    void queueAfterLocked(Node* node, Node* after);
-    void unqueueLocked(Node* node);
-    void spareListingLocked(DirectoryListing& listing);
-    void wakeLocked();
+    Node* pickLocked(const Lock& lock);
+    void finishLocked(const Lock& lock, Node* node, Reading& reading);
+    bool sameSubdirectoriesLocked(const Lock& lock, const Node* node, const DirectoryListing& listing) const;
+    void addChildrenLocked(const Lock& lock, Node* node, const DirectoryListing& listing, Node* after);
+    void openedLocked(const Lock& lock, Node* child);
+    void reviewDescriptorLocked(const Lock& lock, Node* node);
+    void releaseDescriptorLocked(const Lock& lock, Node* node);
+    void discardListingLocked(const Lock& lock, Node* node);
+    void dropLocked(const Lock& lock, std::unique_ptr<Node> node);
+    void dropChildrenLocked(const Lock& lock, Node* node, bool unopenedOnly);
+    void queueAfterLocked(const Lock& lock, Node* node, Node* after);
+    void unqueueLocked(const Lock& lock, Node* node);
+    void spareListingLocked(const Lock& lock, DirectoryListing& listing);
+    void wakeLocked(const Lock& lock);
 
     const dev_t device_;
     const std::uint64_t mount_;
@@ -121,7 +141,10 @@ private:
     std::shared_ptr<const ReadAheadPlan> plan_;
     Node* queueHead_ = nullptr; // directories to read (and being read), in the walk's order
     Node* queueTail_ = nullptr;
-    std::vector<Node*> walked_; // the walk's path of nodes, root first
+    // The walk's path of nodes, root first; every other node belongs to its parent's
+    // children, or to abandoned_ once dropped while a reader has it.
+    std::vector<std::unique_ptr<Node>> walked_;
+    std::vector<std::unique_ptr<Node>> abandoned_; // the reader that has one lets it go
     std::vector<DirectoryListing> spare_; // storage of taken listings, for readers to reuse
     std::vector<std::shared_ptr<UniqueFd>> toClose_; // let go, for a reader to close unlocked
     std::size_t parentFds_ = 0;
@@ -132,6 +155,7 @@ private:
     std::size_t sleeping_ = 0;
     bool stopping_ = false;
     // The walk's thread alone touches these.
+    OwnerThread walk_;
     std::size_t slowReads_ = 0; // reads by the walk that waited for the disk, less fast ones
     std::size_t taken_ = 0;
     std::vector<std::thread> threads_;

@@ -51,35 +51,35 @@ void PosixDirectoryTree::closeAll()
 
 bool PosixDirectoryTree::openRoot(const std::string& path)
 {
+    walk_.check();
     closeAll();
     // The root is the directory the user named: its own path is resolved as given.
-    const int fd = ::open(path.c_str(), kDirectoryOpenFlags);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), kDirectoryOpenFlags));
+    if (!fd.valid()) {
         incomplete_ = OutOfDescriptors(errno);
         return false;
     }
-    return adoptRoot(fd);
+    return adoptRoot(std::move(fd));
 }
 
-bool PosixDirectoryTree::adoptRoot(int fd)
+bool PosixDirectoryTree::adoptRoot(UniqueFd fd)
 {
+    walk_.check();
     closeAll();
     // The walk stays on the root's mount, so one look at its file system serves every level.
-    renumbered_ = RenumbersDirectories(fd);
+    renumbered_ = RenumbersDirectories(fd.get());
     FileIdentity root;
-    if (!Examine(fd, root, true) || !root.directory) {
-        ::close(fd);
+    if (!Examine(fd.get(), root, true) || !root.directory)
         return false;
-    }
     device_ = root.device;
     rootMount_ = root.mount;
     byMountId_ = check_ == MountCheck::Automatic && root.mount != 0;
-    mountTable_ = byMountId_ ? MountPointsBelow() : MountPointsBelow::ForDirectory(fd);
+    mountTable_ = byMountId_ ? MountPointsBelow() : MountPointsBelow::ForDirectory(fd.get());
     if (!byMountId_)
         rootMount_ = mountTable_.rootMountId();
-    levels_.push_back({std::string(), -1, root.inode, root.changed, mountTable_.rootNode()});
+    levels_.push_back({std::string(), UniqueFd(), root.inode, root.changed, mountTable_.rootNode()});
     levels_.back().born = root.born;
-    keepOpen(0, fd);
+    keepOpen(0, std::move(fd));
     return true;
 }
 
@@ -93,23 +93,21 @@ bool PosixDirectoryTree::onRootMount(int fd, FileIdentity& id) const
 // Opens `child.name` below `parentFd` as a real directory of the root's mount, and
 // fills in the rest of `child`; -1 for a link, a mount point or anything else, with
 // `error` telling why the open itself failed (0 when it did not).
-int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& child, int& error) const
+UniqueFd PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& child, int& error) const
 {
     error = 0;
     // A mount point below the root is skipped like an unreadable directory.
     child.mountNode = mountTable_.child(parent.mountNode, child.name);
     if (mountTable_.isMountPoint(child.mountNode))
-        return -1;
-    const int fd = ::openat(parentFd, child.name.c_str(), kDirectoryOpenFlags | O_NOFOLLOW);
-    if (fd < 0) {
+        return UniqueFd();
+    UniqueFd fd(::openat(parentFd, child.name.c_str(), kDirectoryOpenFlags | O_NOFOLLOW));
+    if (!fd.valid()) {
         error = errno;
-        return -1;
+        return UniqueFd();
     }
     FileIdentity id;
-    if (!onRootMount(fd, id)) {
-        ::close(fd);
-        return -1;
-    }
+    if (!onRootMount(fd.get(), id))
+        return UniqueFd();
     child.inode = id.inode;
     child.changed = id.changed;
     child.born = id.born;
@@ -119,15 +117,15 @@ int PosixDirectoryTree::openBelow(int parentFd, const Level& parent, Level& chil
 // Opens `child` below level `parent`, whose descriptor is `parentFd`, as openBelow does;
 // when the system has no descriptor left, tries once more after letting go of all the
 // tree can spare, and when that fails too, the walk is incomplete.
-int PosixDirectoryTree::openLevel(int parentFd, std::size_t parent, Level& child)
+UniqueFd PosixDirectoryTree::openLevel(int parentFd, std::size_t parent, Level& child)
 {
     int error = 0;
-    int fd = openBelow(parentFd, levels_[parent], child, error);
-    if (fd >= 0 || !OutOfDescriptors(error))
+    UniqueFd fd = openBelow(parentFd, levels_[parent], child, error);
+    if (fd.valid() || !OutOfDescriptors(error))
         return fd;
     spareDescriptors(parent);
     fd = openBelow(parentFd, levels_[parent], child, error);
-    if (fd < 0 && OutOfDescriptors(error))
+    if (!fd.valid() && OutOfDescriptors(error))
         incomplete_ = true;
     return fd;
 }
@@ -155,51 +153,44 @@ void PosixDirectoryTree::spareDescriptors(std::size_t keep)
 
 // The parent of the open directory `childFd` through "..", when it is still the
 // directory `parent` was: one step, however deep the walk is.
-int PosixDirectoryTree::openParent(int childFd, const Level& parent) const
+UniqueFd PosixDirectoryTree::openParent(int childFd, const Level& parent) const
 {
-    const int fd = ::openat(childFd, "..", kDirectoryOpenFlags | O_NOFOLLOW);
-    if (fd < 0)
-        return -1;
+    UniqueFd fd(::openat(childFd, "..", kDirectoryOpenFlags | O_NOFOLLOW));
     FileIdentity id;
-    if (!onRootMount(fd, id) || id.inode != parent.inode) {
-        ::close(fd);
-        return -1;
-    }
+    if (!fd.valid() || !onRootMount(fd.get(), id) || id.inode != parent.inode)
+        return UniqueFd();
     return fd;
 }
 
 // Closes the level's descriptor, or leaves it to the size requests that still share it.
 void PosixDirectoryTree::release(Level& level)
 {
-    if (level.lent)
-        level.lent.reset();
-    else if (level.fd >= 0)
-        ::close(level.fd);
-    level.fd = -1;
+    level.lent.reset();
+    level.fd.reset();
 }
 
 void PosixDirectoryTree::closeLevel(std::size_t index)
 {
-    if (levels_[index].fd < 0)
+    if (!levels_[index].open())
         return;
     release(levels_[index]);
     --openCount_;
 }
 
-void PosixDirectoryTree::keepOpen(std::size_t index, int fd)
+void PosixDirectoryTree::keepOpen(std::size_t index, UniqueFd fd)
 {
     if (openCount_ >= maxOpenLevels_) {
         // Give up the shallowest descriptor below the root: the walk needs it last, and
         // climbing back through ".." brings it back without walking down again.
         for (std::size_t i = firstOpen_; i < levels_.size(); ++i) {
-            if (levels_[i].fd >= 0 && i != index) {
+            if (levels_[i].open() && i != index) {
                 closeLevel(i);
                 firstOpen_ = i + 1;
                 break;
             }
         }
     }
-    levels_[index].fd = fd;
+    levels_[index].fd = std::move(fd);
     ++openCount_;
     if (index > 0 && index < firstOpen_)
         firstOpen_ = index;
@@ -209,64 +200,65 @@ void PosixDirectoryTree::keepOpen(std::size_t index, int fd)
 // component at a time (each without following links) when it was given up.
 int PosixDirectoryTree::levelDescriptor(std::size_t index)
 {
-    if (levels_[index].fd >= 0)
-        return levels_[index].fd;
+    if (levels_[index].open())
+        return levels_[index].descriptor();
     std::size_t open = index;
-    while (levels_[open].fd < 0)
+    while (!levels_[open].open())
         --open; // the root always stays open
-    int fd = levels_[open].fd;
+    UniqueFd reopened; // the deepest level reopened so far, below the open one
+    int fd = levels_[open].descriptor();
     for (std::size_t i = open + 1; i <= index; ++i) {
-        Level reopened{levels_[i].name, -1, 0, 0, MountPointsBelow::kNone};
-        int child = openLevel(fd, i - 1, reopened);
-        if (fd != levels_[open].fd)
-            ::close(fd);
-        if (child >= 0 && reopened.inode != levels_[i].inode) {
-            ::close(child); // renamed or replaced since: not the directory we were in
-            child = -1;
-        }
-        if (child < 0)
+        Level level{levels_[i].name, UniqueFd(), 0, 0, MountPointsBelow::kNone};
+        UniqueFd child = openLevel(fd, i - 1, level);
+        if (child.valid() && level.inode != levels_[i].inode)
+            child.reset(); // renamed or replaced since: not the directory we were in
+        if (!child.valid())
             return -1;
-        fd = child;
+        reopened = std::move(child);
+        fd = reopened.get();
     }
-    keepOpen(index, fd);
+    keepOpen(index, std::move(reopened));
     return fd;
 }
 
 bool PosixDirectoryTree::enter(std::string_view name)
 {
+    walk_.check();
     if (levels_.empty())
         return false;
     const int parent = levelDescriptor(levels_.size() - 1);
     if (parent < 0)
         return false;
-    Level child{std::string(name), -1, 0, 0, MountPointsBelow::kNone};
-    const int fd = openLevel(parent, levels_.size() - 1, child);
-    if (fd < 0)
+    Level child{std::string(name), UniqueFd(), 0, 0, MountPointsBelow::kNone};
+    UniqueFd fd = openLevel(parent, levels_.size() - 1, child);
+    if (!fd.valid())
         return false;
     if (readAhead_ && readAhead_->reading())
         child.ahead = readAhead_->enter(levels_.back().ahead, name);
     levels_.push_back(std::move(child));
-    keepOpen(levels_.size() - 1, fd);
+    keepOpen(levels_.size() - 1, std::move(fd));
     return true;
 }
 
 void PosixDirectoryTree::leave()
 {
+    walk_.check();
     if (levels_.size() <= 1)
         return;
     const std::size_t parent = levels_.size() - 2;
-    const int child = levels_.back().fd;
-    const int up = levels_[parent].fd < 0 && child >= 0 ? openParent(child, levels_[parent]) : -1;
+    const int child = levels_.back().descriptor();
+    UniqueFd up = !levels_[parent].open() && child >= 0 ? openParent(child, levels_[parent]) : UniqueFd();
     if (readAhead_ && levels_.back().ahead)
         readAhead_->leave(levels_.back().ahead);
     closeLevel(levels_.size() - 1);
     levels_.pop_back();
-    if (up >= 0)
-        keepOpen(parent, up);
+    if (up.valid())
+        keepOpen(parent, std::move(up));
 }
 
 void PosixDirectoryTree::readAhead(std::shared_ptr<const ReadAheadPlan> plan)
 {
+    walk_.check();
     if (levels_.empty() || !byMountId_ || readAheadStart_ == ReadAhead::Off || readersEnded_)
         return;
     if (readAhead_) {
@@ -291,6 +283,7 @@ DirectoryId PosixDirectoryTree::currentDirectory() const
 
 std::optional<std::uint64_t> PosixDirectoryTree::fileSize(std::string_view name)
 {
+    walk_.check();
     if (levels_.empty())
         return std::nullopt;
     const int fd = levelDescriptor(levels_.size() - 1);
@@ -305,6 +298,7 @@ std::optional<std::uint64_t> PosixDirectoryTree::fileSize(std::string_view name)
 
 void PosixDirectoryTree::requestSize(std::string_view name, std::uint64_t ticket)
 {
+    walk_.check();
     const int fd = levels_.empty() ? -1 : levelDescriptor(levels_.size() - 1);
     if (fd < 0) {
         unread_.push_back({ticket, std::nullopt});
@@ -312,12 +306,13 @@ void PosixDirectoryTree::requestSize(std::string_view name, std::uint64_t ticket
     }
     Level& level = levels_.back();
     if (!level.lent)
-        level.lent = std::make_shared<const UniqueFd>(fd);
+        level.lent = std::make_shared<const UniqueFd>(std::move(level.fd));
     sizeReader_.request(level.lent, name, ticket);
 }
 
 bool PosixDirectoryTree::takeSizes(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll)
 {
+    walk_.check();
     const bool allRead = sizeReader_.take(out, waitForAll);
     if (!unread_.empty()) {
         out.insert(out.end(), unread_.begin(), unread_.end());
@@ -328,6 +323,7 @@ bool PosixDirectoryTree::takeSizes(std::vector<LateSize>& out, std::chrono::mill
 
 bool PosixDirectoryTree::read(DirectoryListing& listing)
 {
+    walk_.check();
     listing.clear();
     if (levels_.empty())
         return false;

@@ -15,6 +15,7 @@
 #include "host/linux/walk/directory_reading.h"
 #include "host/linux/walk/mount_points.h"
 #include "host/linux/walk/size_reader.h"
+#include "host/thread_checks.h"
 
 namespace host::linux_host {
 
@@ -40,7 +41,7 @@ public:
     bool openRoot(const std::string& path) override;
     // Takes over `fd`, an open directory, as the root; false (and `fd` closed) when it
     // cannot be examined.
-    bool adoptRoot(int fd);
+    bool adoptRoot(UniqueFd fd);
     // The current directory's descriptor, reopened when it was given up; -1 when it
     // can no longer be reached as the same directory.
     int descriptor() { return levels_.empty() ? -1 : levelDescriptor(levels_.size() - 1); }
@@ -77,27 +78,31 @@ private:
     struct Level
     {
         std::string name; // relative to the parent level; empty for the root
-        int fd = -1;
+        UniqueFd fd; // while open and not lent
         ino_t inode = 0; // a reopened level must still be the same directory
         std::uint64_t changed = 0; // its change time when opened
         int mountNode = MountPointsBelow::kNone; // where the mount table has mount points below
         DirectoryReadAhead::Node* ahead = nullptr; // while reading ahead
         bool read = false; // its descriptor's offset has moved
-        SizeReader::SharedDirectory lent = nullptr; // owns fd once sizes are asked for in the level
+        SizeReader::SharedDirectory lent = nullptr; // takes over fd once sizes are asked for in the level
         std::uint64_t born = 0; // its birth time, where the root's file system renumbers directories
+
+        int descriptor() const { return lent ? lent->get() : fd.get(); }
+        bool open() const { return descriptor() >= 0; }
     };
 
     int levelDescriptor(std::size_t index);
-    int openBelow(int parentFd, const Level& parent, Level& child, int& error) const;
-    int openLevel(int parentFd, std::size_t parent, Level& child);
+    UniqueFd openBelow(int parentFd, const Level& parent, Level& child, int& error) const;
+    UniqueFd openLevel(int parentFd, std::size_t parent, Level& child);
     void spareDescriptors(std::size_t keep);
-    int openParent(int childFd, const Level& parent) const;
+    UniqueFd openParent(int childFd, const Level& parent) const;
     bool onRootMount(int fd, FileIdentity& id) const;
-    void keepOpen(std::size_t index, int fd);
+    void keepOpen(std::size_t index, UniqueFd fd);
     void closeLevel(std::size_t index);
     static void release(Level& level);
     void closeAll();
 
+    OwnerThread walk_; // the thread that walks the tree; its readers never touch it
     MountCheck check_;
     ReadAhead readAheadStart_;
     std::size_t readAheadDescriptors_;

@@ -19,6 +19,7 @@ SizeReader::~SizeReader()
 
 void SizeReader::request(const SharedDirectory& directory, std::string_view name, std::uint64_t ticket)
 {
+    walk_.check();
     gathering_.requests.push_back({directory, static_cast<std::uint32_t>(gathering_.names.size()),
         static_cast<std::uint32_t>(name.size()), ticket});
     gathering_.names.append(name);
@@ -48,6 +49,7 @@ void SizeReader::hand()
 
 bool SizeReader::take(std::vector<LateSize>& out, std::chrono::milliseconds waitForAll)
 {
+    walk_.check();
     out.clear();
     const bool waits = waitForAll.count() > 0;
     if (waits || (!gathering_.requests.empty() && ++takesSinceHanding_ >= kTakesBeforeHanding))

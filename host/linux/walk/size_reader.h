@@ -16,9 +16,11 @@
 
 #include "host/directory.h"
 #include "host/linux/unique_fd.h"
+#include "host/thread_checks.h"
 
 namespace host::linux_host {
 
+// Only the thread that made it asks for sizes and takes them.
 class SizeReader
 {
 public:
@@ -60,6 +62,7 @@ private:
     static constexpr std::size_t kBatch = 64;
     static constexpr unsigned kTakesBeforeHanding = 256;
 
+    OwnerThread walk_;
     Batch gathering_; // the walk's thread only
     unsigned takesSinceHanding_ = 0;
     std::uint64_t asked_ = 0; // the walk's thread only, as taken_
