@@ -14,12 +14,14 @@
 #include <mutex>
 #include <thread>
 
-class EventPump
+#include "app/window_view.h"
+
+class EventPump final : public app::EventPoints
 {
 public:
     // `beforeEvents` brings the window up to date (queued rows, status text) first.
     explicit EventPump(std::function<void()> beforeEvents);
-    ~EventPump();
+    ~EventPump() override;
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
@@ -28,6 +30,7 @@ public:
         if (due_.load(std::memory_order_relaxed))
             runEvents();
     }
+    void pass() override { pump(); }
     // Brings the window up to date without running events.
     void sync() { beforeEvents_(); }
 

@@ -25,13 +25,13 @@
 #include <functional>
 #include <set>
 
+#include "app/list_summary.h"
 #include "search/junk_search.h"
 #include "testsupport/run_program.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
 #include "window/event_pump.h"
-#include "window/list_summary.h"
 #include "window/result_list_model.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -339,7 +339,9 @@ private slots:
             bytes += SizeOnDisk(path);
         QCOMPARE(window.results()->fileCount(), distinct.size());
         QCOMPARE(window.results()->totalBytes(), bytes);
-        const QString counted = QStringLiteral("%1 files, %2").arg(distinct.size()).arg(SizeText(bytes));
+        const QString counted = QStringLiteral("%1 files, %2")
+                                    .arg(distinct.size())
+                                    .arg(QString::fromStdString(app::SizeText(bytes)));
         QVERIFY2(window.ListSummary->text().startsWith(counted + QStringLiteral(", in ")),
             qPrintable(window.ListSummary->text()));
         QVERIFY2(window.ListSummary->text().endsWith(QStringLiteral(" s")),
