@@ -107,10 +107,15 @@ TEST_F(JunkTree, StopEndsTheSearchAtItsNextEventPoint)
     EXPECT_TRUE(view.summary.ends_with(" s")) << view.summary;
 }
 
+// A file the pass may not remove (here: in a protected folder) stays listed with why,
+// and every row left comes back unticked.
 TEST_F(JunkTree, DeleteRemovesTheTickedFilesAndListsTheRestUnticked)
 {
     logic().search();
     results.setTicked(rowOf(a), true);
+    results.setTicked(rowOf(c), true);
+    logic().popupOpened(false, tree.path("sub"));
+    logic().protectFolder(true);
     std::vector<bool> enabledDuring;
     view.duringEvents = [&] { enabledDuring.push_back(view.listCommandsEnabled || !logic().deleting()); };
 
@@ -120,7 +125,9 @@ TEST_F(JunkTree, DeleteRemovesTheTickedFilesAndListsTheRestUnticked)
     EXPECT_TRUE(testsupport::Exists(b) && testsupport::Exists(c) && testsupport::Exists(kept));
     EXPECT_EQ(Sorted(listed()), Sorted({b, c}));
     EXPECT_FALSE(results.isTicked(0) || results.isTicked(1));
-    EXPECT_EQ(view.summary, "1 removed, 0 resisted, 512 bytes freed");
+    EXPECT_EQ(results.reason(rowOf(b)), "");
+    EXPECT_EQ(results.reason(rowOf(c)), lang::Text(host, lang::text::ReasonProtectedFolder));
+    EXPECT_EQ(view.summary, "1 removed, 1 resisted, 512 bytes freed");
     ASSERT_FALSE(enabledDuring.empty());
     EXPECT_EQ(std::count(enabledDuring.begin(), enabledDuring.end(), true), 0);
     EXPECT_TRUE(view.listCommandsEnabled);
