@@ -2,6 +2,7 @@
 #include "app/main_window_logic.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "app/window_view.h"
 #include "cleanup/delete_pass.h"
 #include "cleanup/system_batch.h"
-#include "host/error.h"
 #include "host/host.h"
 #include "host/path.h"
 #include "integration/desktop_shortcut.h"
@@ -48,11 +48,11 @@ MainWindowLogic::MainWindowLogic(
     , results_(results)
     , keepList_(keepList)
     , driveDirectories_(host)
-    , patterns_(view, protectedFolders_)
+    , protectedFolders_(host)
+    , patterns_(view, protectedFolders_.folders())
 {
     results_.append({}, {}); // the design's one empty entry
     results_.flush();
-    protectedFoldersRead_ = readProtectedFolders();
 }
 
 MainWindowLogic::~MainWindowLogic() = default;
@@ -81,7 +81,7 @@ void MainWindowLogic::start()
     view_.showProductPage(lang::Text(host_, lang::text::PageAddress));
     view_.showTypeTicks(search::DefaultTicks());
     view_.useInterfaceFont(lang::InterfaceFontName(host_));
-    reportSettingsInUse();
+    settingsInUse_.throwIfHeldSince(host_);
 }
 
 void MainWindowLogic::driveChosen()
@@ -129,7 +129,10 @@ void MainWindowLogic::runDeletePass(bool tickedOnly)
 {
     if (deleting_)
         return;
-    requireProtectedFolders();
+    // A pass must know every folder the user protects: while the settings cannot be
+    // read, it does not start and the status line says why.
+    if (!protectedFolders_.known())
+        settingsInUse_.throwNow(host_);
     deleting_ = true;
     view_.enableListCommands(false);
     const ScopeEnd done([this] {
@@ -156,7 +159,7 @@ void MainWindowLogic::deleteEntries(bool tickedOnly)
     }
     {
         ListDeletePass pass(host_, keepList_, toDelete, view_);
-        cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_);
+        cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_.folders());
     }
     std::vector<ResultList::Entry> kept = keepList_.snapshot();
     for (auto& entry : kept)
@@ -180,48 +183,13 @@ void MainWindowLogic::switchLanguage(int base)
 {
     lang::LanguageBase = base;
     applyLanguage();
-    reportSettingsInUse();
+    settingsInUse_.throwIfHeldSince(host_);
 }
 
 void MainWindowLogic::applyLanguage()
 {
     lang::StoreLanguage(host_);
     view_.showTexts(LoadWindowTexts(host_));
-}
-
-void MainWindowLogic::reportSettingsInUse()
-{
-    const std::uint64_t times = host::TimesSettingsWereInUse();
-    if (times == settingsInUseReported_)
-        return;
-    settingsInUseReported_ = times;
-    throw host::Error(lang::Text(host_, lang::text::SettingsInUse));
-}
-
-// Adds the folders stored in the settings to those known; false when another program
-// held the settings, so that which folders are protected is not known yet.
-bool MainWindowLogic::readProtectedFolders()
-{
-    const std::uint64_t before = host::TimesSettingsWereInUse();
-    search::ProtectedFolders stored = search::ProtectedFolders::Load(host_);
-    if (host::TimesSettingsWereInUse() != before)
-        return false;
-    for (const std::string& folder : protectedFolders_.folders())
-        stored.add(folder);
-    protectedFolders_ = std::move(stored);
-    return true;
-}
-
-// A delete pass must know every folder the user protects: while the settings could not
-// be read, it does not start and the status line says why.
-void MainWindowLogic::requireProtectedFolders()
-{
-    if (!protectedFoldersRead_)
-        protectedFoldersRead_ = readProtectedFolders();
-    if (!protectedFoldersRead_) {
-        settingsInUseReported_ = host::TimesSettingsWereInUse();
-        throw host::Error(lang::Text(host_, lang::text::SettingsInUse));
-    }
 }
 
 PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& folder)
@@ -231,24 +199,19 @@ PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& fo
     if (!folder.empty()) {
         menuFolder_ = folder;
         items.protectFolder = true;
-        items.folderProtected = protectedFolders_.contains(folder);
+        items.folderProtected = protectedFolders_.folders().contains(folder);
     }
     return items;
 }
 
 void MainWindowLogic::protectFolder(bool protect)
 {
-    if (!protectedFoldersRead_)
-        protectedFoldersRead_ = readProtectedFolders();
+    protectedFolders_.known(); // stored folders read late join the change
     if (menuFolder_.empty())
         return;
-    if (protect)
-        protectedFolders_.add(menuFolder_);
-    else
-        protectedFolders_.remove(menuFolder_);
-    protectedFolders_.save(host_);
+    protectedFolders_.set(menuFolder_, protect);
     view_.showProtectedFolders();
-    reportSettingsInUse();
+    settingsInUse_.throwIfHeldSince(host_);
 }
 
 void MainWindowLogic::closing()

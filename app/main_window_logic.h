@@ -5,16 +5,15 @@
 // the window (a WindowView) for what the user entered and to show what changed.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/drive_directories.h"
+#include "app/protected_folder_store.h"
 #include "app/search_patterns.h"
-#include "host/settings_in_use.h"
-#include "search/protected_folders.h"
+#include "app/settings_in_use_report.h"
 
 namespace host {
 class Host;
@@ -83,7 +82,7 @@ public:
     bool deleting() const { return deleting_; }
     // True while a search runs (nested ones included).
     bool searching() const { return searching_ > 0; }
-    const search::ProtectedFolders& protectedFolders() const { return protectedFolders_; }
+    const search::ProtectedFolders& protectedFolders() const { return protectedFolders_.folders(); }
     // Whether a search reads each listed file's size (on by default).
     void setCountSizes(bool count) { countSizes_ = count; }
 
@@ -91,22 +90,16 @@ private:
     void runSearch(const std::function<void(ListSearch&)>& walk);
     void runDeletePass(bool tickedOnly);
     void deleteEntries(bool tickedOnly);
-    bool readProtectedFolders();
-    void requireProtectedFolders();
-    // Throws the status line's word when another program held the settings since the last look.
-    void reportSettingsInUse();
 
     host::Host& host_;
     WindowView& view_;
     ResultList& results_;
     ResultList& keepList_;
-    // How often the settings were found held by another program, as last reported; taken
-    // before the constructor reads the protected folders.
-    std::uint64_t settingsInUseReported_ = host::TimesSettingsWereInUse();
+    // Made before the protected folders are read, so that a hold while reading them is told.
+    SettingsInUseReport settingsInUse_;
     std::vector<std::string> driveRoots_; // one per row of the drive list
     DriveDirectories driveDirectories_;
-    search::ProtectedFolders protectedFolders_; // never searched, never deleted from
-    bool protectedFoldersRead_ = false; // false while the settings could not be read
+    ProtectedFolderStore protectedFolders_;
     SearchPatterns patterns_; // what the mask field and the type list ask for
     std::string menuFolder_; // the directory-list folder the context menu was opened on
     bool deleting_ = false;
