@@ -1,27 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window: the start-up sequence and the handlers that wire each control (laid out
-// by Ui::TFVantrel) to the logic below.
+// The main window: the controls (laid out by Ui::TFVantrel), their events and painting.
+// What each command does is app::MainWindowLogic's; the handlers call into it, and it
+// asks the window through app::WindowView.
 #pragma once
 
 #include <QMainWindow>
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
-#include "host/settings_in_use.h"
-#include "search/protected_folders.h"
+#include "app/main_window_logic.h"
+#include "app/window_view.h"
 #include "window/UVantrel_ui.h"
 
 class QPushButton;
-class DriveDirectories;
-class WindowPatterns;
-class EventPump;
 class ResultListModel;
-class WindowSearch;
 
-class TFVantrel : public QMainWindow, public Ui::TFVantrel
+class TFVantrel : public QMainWindow, public Ui::TFVantrel, private app::WindowView
 {
     Q_OBJECT
 public:
@@ -35,31 +30,31 @@ public:
     // The drive-list row's volume root.
     std::string driveRoot(int row) const;
     // True while a delete pass runs.
-    bool deleting() const { return deleting_; }
+    bool deleting() const { return logic_->deleting(); }
     // True while a search runs (nested ones included).
-    bool searching() const { return searching_ > 0; }
+    bool searching() const { return logic_->searching(); }
     host::Host& host() const { return host_; }
     // Whether a search reads each listed file's size (on by default; the benchmark
     // measures the search both ways).
-    void setCountSizes(bool count) { countSizes_ = count; }
+    void setCountSizes(bool count) { logic_->setCountSizes(count); }
 
     // Handlers.
-    void FormCreate();
-    void DriveComboBox1Change();
-    void suiButton2Click();
-    void suiButton4Click();
-    void suiButton3Click();
-    void suiButton5Click();
-    void suiButton1Click();
-    void suiButton6Click();
-    void Timer1Timer();
+    void FormCreate() { logic_->start(); }
+    void DriveComboBox1Change() { logic_->driveChosen(); }
+    void suiButton2Click() { logic_->search(); }
+    void suiButton4Click() { logic_->searchAll(); }
+    void suiButton3Click() { logic_->stop(); }
+    void suiButton5Click() { logic_->deleteTicked(); }
+    void suiButton1Click() { logic_->deleteAll(); }
+    void suiButton6Click() { logic_->clearSystem(); }
+    void Timer1Timer() { logic_->clearSystemWaited(); }
     void N1Click();
     void English1Click();
     void N2Click();
     void N3Click();
-    void ApplyLanguage();
+    void ApplyLanguage() { logic_->applyLanguage(); }
     // Makes `base` the current table and applies it.
-    void switchLanguage(int base);
+    void switchLanguage(int base) { logic_->switchLanguage(base); }
     void ApplicationEvents1Exception(const QString& message);
 
 protected:
@@ -67,34 +62,33 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // app::WindowView
+    void showStatus(std::string_view text) override;
+    void showSummary(std::string_view text) override;
+    void showTexts(const app::WindowTexts& texts) override;
+    void enableListCommands(bool enabled) override;
+    void setClearSystemWaiting(bool waiting) override;
+    void showDrives(const std::vector<host::Drive>& drives, int selected) override;
+    int currentDrive() const override;
+    std::string directory() const override;
+    void showDirectory(const std::string& path) override;
+    void showProtectedFolders() override;
+    std::string maskText() const override;
+    std::vector<bool> typeTicks() const override;
+    void showTypeTicks(const std::vector<bool>& ticks) override;
+    std::vector<std::string> batchLines() const override;
+    void showProductPage(const std::string& address) override;
+    void useInterfaceFont(const std::string& family) override;
+    std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override;
+
     void wireHandlers();
-    void nameControls();
-    void fillDrives();
-    void setDefaultTicks();
-    void adoptInterfaceFont();
-    void runDeletePass(bool tickedOnly);
-    void protectFolder(bool protect);
-    bool readProtectedFolders();
-    void requireProtectedFolders();
-    // Throws the status line's word when another program held the settings since the last look.
-    void reportSettingsInUse();
-    void setListCommandsEnabled(bool enabled);
-    void runSearch(const std::function<void(WindowSearch&)>& walk);
+    void nameControls(const app::WindowTexts& texts);
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);
 
     host::Host& host_;
-    // How often the settings were found held by another program, as last reported; taken
-    // before the constructor reads the protected folders.
-    std::uint64_t settingsInUseReported_ = host::TimesSettingsWereInUse();
     ResultListModel* results_ = nullptr;
     ResultListModel* keepList_ = nullptr;
-    std::unique_ptr<DriveDirectories> driveDirectories_;
-    std::unique_ptr<WindowPatterns> patterns_; // what the mask field and the type list ask for
-    search::ProtectedFolders protectedFolders_; // never searched, never deleted from
-    bool protectedFoldersRead_ = false; // false while the settings could not be read
+    std::unique_ptr<app::MainWindowLogic> logic_;
     QString frameCaption_;
-    bool deleting_ = false;
-    bool countSizes_ = true;
-    int searching_ = 0;
 };

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "host/host.h"
-#include "host/path.h"
+#include "app/directory_rows.h"
 #include "locale/language.h"
 #include "search/protected_folders.h"
 #include "window/byte_text.h"
@@ -22,16 +21,16 @@ constexpr int kLevelRole = Qt::UserRole + 1;
 constexpr int kAncestorRole = Qt::UserRole + 2; // the open directory or one above it
 constexpr int kIndentPerLevel = 12; // pixels
 
-// Names in the order people read them: by the user's locale, without regard to case,
-// numbers by value; names that compare equal keep their byte order.
-void SortAsRead(std::vector<std::string>& names)
+// Rows in the order people read their names: by the user's locale, without regard to
+// case, numbers by value; names that compare equal keep their byte order.
+void SortAsRead(std::vector<app::DirectoryRow>& rows)
 {
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
-    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        const int order = collator.compare(FromBytes(a), FromBytes(b));
-        return order != 0 ? order < 0 : a < b;
+    std::sort(rows.begin(), rows.end(), [&](const app::DirectoryRow& a, const app::DirectoryRow& b) {
+        const int order = collator.compare(FromBytes(a.name), FromBytes(b.name));
+        return order != 0 ? order < 0 : a.name < b.name;
     });
 }
 
@@ -85,46 +84,36 @@ void DirectoryList::keyPressEvent(QKeyEvent* event)
 
 void DirectoryList::openDirectory(const std::string& path)
 {
-    directory_ = path.size() > 1 && path.back() == host::kSeparator ? path.substr(0, path.size() - 1) : path;
+    app::DirectoryRows rows = app::ReadDirectoryRows(host_, path);
+    directory_ = rows.directory;
     clear();
 
     const QIcon closedIcon = style()->standardIcon(QStyle::SP_DirClosedIcon);
     const QIcon openIcon = style()->standardIcon(QStyle::SP_DirOpenIcon);
-    int level = 0;
     QListWidgetItem* open = nullptr;
-    for (const auto& ancestor : host::Ancestors(directory_)) {
-        auto* item = new QListWidgetItem(openIcon, FromBytes(ancestor.name), this);
-        item->setData(kPathRole, QByteArray::fromStdString(ancestor.path));
-        item->setData(kLevelRole, level);
-        item->setData(kAncestorRole, true);
-        open = item;
-        ++level;
+    for (const auto& ancestor : rows.ancestors) {
+        open = addRow(openIcon, ancestor);
+        open->setData(kAncestorRole, true);
     }
     if (open) {
         QFont bold = open->font();
         bold.setBold(true);
         open->setFont(bold);
     }
-
-    // Subdirectories as the search would enter them: real, not hidden, sorted as people read.
-    std::vector<std::string> children;
-    auto tree = host_.newDirectoryTree();
-    host::DirectoryListing listing;
-    if (tree->openRoot(directory_) && tree->read(listing)) {
-        for (std::size_t i = 0; i < listing.size(); ++i) {
-            if (listing.isDirectory(i) && !(listing.attributes(i) & host::faHidden))
-                children.emplace_back(listing.name(i));
-        }
-    }
-    SortAsRead(children);
-    for (const auto& name : children) {
-        auto* item = new QListWidgetItem(closedIcon, FromBytes(name), this);
-        item->setData(kPathRole, QByteArray::fromStdString(host::Join(directory_, name)));
-        item->setData(kLevelRole, level);
-    }
+    SortAsRead(rows.children);
+    for (const auto& child : rows.children)
+        addRow(closedIcon, child);
     setCurrentItem(open);
     markProtected();
     emit directoryOpened();
+}
+
+QListWidgetItem* DirectoryList::addRow(const QIcon& icon, const app::DirectoryRow& row)
+{
+    auto* item = new QListWidgetItem(icon, FromBytes(row.name), this);
+    item->setData(kPathRole, QByteArray::fromStdString(row.path));
+    item->setData(kLevelRole, row.level);
+    return item;
 }
 
 void DirectoryList::setProtectedFolders(const search::ProtectedFolders* folders)

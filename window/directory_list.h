@@ -9,6 +9,9 @@
 
 #include <string>
 
+namespace app {
+struct DirectoryRow;
+}
 namespace host {
 class Host;
 }
@@ -40,6 +43,7 @@ protected:
 
 private:
     void openRow(QListWidgetItem* item);
+    QListWidgetItem* addRow(const QIcon& icon, const app::DirectoryRow& row);
 
     host::Host& host_;
     std::string directory_;

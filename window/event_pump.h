@@ -15,14 +15,15 @@
 #include <mutex>
 #include <thread>
 
+#include "app/window_view.h"
 #include "host/thread_checks.h"
 
-class EventPump
+class EventPump final : public app::EventPoints
 {
 public:
     // `beforeEvents` brings the window up to date (queued rows, status text) first.
     explicit EventPump(std::function<void()> beforeEvents);
-    ~EventPump();
+    ~EventPump() override;
     EventPump(const EventPump&) = delete;
     EventPump& operator=(const EventPump&) = delete;
 
@@ -31,6 +32,7 @@ public:
         if (due_.load(std::memory_order_relaxed))
             runEvents();
     }
+    void pass() override { pump(); }
     // Brings the window up to date without running events.
     void sync()
     {

@@ -3,7 +3,8 @@
 
 #include <QPainter>
 
-#include "window/list_summary.h"
+#include "app/list_summary.h"
+#include "window/byte_text.h"
 #include "window/result_list_model.h"
 
 namespace {
@@ -16,7 +17,7 @@ QString MutedText(const QModelIndex& index)
     if (size.isValid()) {
         if (!text.isEmpty())
             text += QStringLiteral(" \u00b7 ");
-        text += SizeText(size.toULongLong());
+        text += FromBytes(app::SizeText(size.toULongLong()));
     }
     return text;
 }

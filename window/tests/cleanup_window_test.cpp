@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/list_summary.h"
 #include "cleanup/system_batch.h"
 #include "search/junk_search.h"
 #include "testsupport/child_process.h"
@@ -32,7 +33,6 @@
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
 #include "window/event_pump.h"
-#include "window/list_summary.h"
 #include "window/result_list_model.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -265,7 +265,8 @@ private slots:
         QVERIFY(during.contains(QStringLiteral("Deleting 1 of 3")));
         QVERIFY(during.contains(QStringLiteral("Deleting 2 of 3")));
         QCOMPARE(window.ListSummary->text(),
-            QStringLiteral("2 removed, 1 resisted, %1 freed").arg(SizeText(3200)));
+            QStringLiteral("2 removed, 1 resisted, %1 freed")
+                .arg(QString::fromStdString(app::SizeText(3200))));
         QCOMPARE(window.StatusBar1->currentMessage(), Message(small, "OK"));
         ::chmod(tree.path("locked").c_str(), 0755);
     }
@@ -311,8 +312,6 @@ private slots:
 
         QVERIFY2(window.ListSummary->text().startsWith(QStringLiteral("1 file, 1.0 KiB, in ")),
             qPrintable(window.ListSummary->text()));
-        QCOMPARE(SizeText(10000), QStringLiteral("9.8 KiB"));
-        QCOMPARE(SizeText(3 * 1024 * 1024), QStringLiteral("3.0 MiB"));
     }
 
     // The status line keeps its words; the row itself says why its file stayed.

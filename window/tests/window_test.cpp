@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 
+#include "app/list_summary.h"
 #include "search/junk_search.h"
 #include "testsupport/run_program.h"
 #include "testsupport/scoped_stop_request.h"
@@ -33,7 +34,6 @@
 #include "window/UVantrel.h"
 #include "window/directory_list.h"
 #include "window/event_pump.h"
-#include "window/list_summary.h"
 #include "window/result_list_model.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -359,7 +359,9 @@ private slots:
         const std::uint64_t bytes = DistinctBytesOnDisk(listed);
         QCOMPARE(window.results()->fileCount(), distinct.size());
         QCOMPARE(window.results()->totalBytes(), bytes);
-        const QString counted = QStringLiteral("%1 files, %2").arg(distinct.size()).arg(SizeText(bytes));
+        const QString counted = QStringLiteral("%1 files, %2")
+                                    .arg(distinct.size())
+                                    .arg(QString::fromStdString(app::SizeText(bytes)));
         QVERIFY2(window.ListSummary->text().startsWith(counted + QStringLiteral(", in ")),
             qPrintable(window.ListSummary->text()));
         QVERIFY2(window.ListSummary->text().endsWith(QStringLiteral(" s")),

@@ -9,9 +9,7 @@
 
 #include "host/host.h"
 
-namespace host {
-class Host;
-}
+namespace app {
 
 class DriveDirectories
 {
@@ -38,3 +36,5 @@ private:
     std::vector<host::Drive> drives_;
     std::map<int, std::string> current_;
 };
+
+} // namespace app

@@ -1,47 +1,53 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/window_delete_pass.h"
+#include "app/list_delete_pass.h"
 
-#include "window/result_list_model.h"
+#include "app/list_summary.h"
+#include "app/result_list.h"
+#include "app/window_view.h"
 
-WindowDeletePass::WindowDeletePass(ResultListModel& keepList, std::uint64_t toDelete,
-    std::function<void(std::string_view)> showStatus, std::function<void(const Progress&)> showSummary)
-    : keepList_(keepList)
-    , showStatus_(std::move(showStatus))
-    , showSummary_(std::move(showSummary))
-    , pump_([this] { showProgress(); })
+namespace app {
+
+ListDeletePass::ListDeletePass(
+    host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view)
+    : host_(host)
+    , keepList_(keepList)
+    , view_(view)
+    , events_(view.eventPoints([this] { showProgress(); }))
 {
     progress_.toDelete = toDelete;
 }
 
 // The keep list, the status line and the summary show where the pass stands when it returns.
-WindowDeletePass::~WindowDeletePass()
+ListDeletePass::~ListDeletePass()
 {
     progress_.ended = true;
     showProgress();
 }
 
-void WindowDeletePass::showProgress()
+void ListDeletePass::showProgress()
 {
     keepList_.flush();
-    showSummary_(progress_);
+    const Progress& p = progress_;
+    view_.showSummary(p.ended ? DeletedSummary(host_, p.removed, p.resisted, p.freed)
+                              : DeletingSummary(host_, p.tried, p.toDelete));
     if (statusChanged_) {
-        showStatus_(status_);
+        view_.showStatus(status_);
         statusChanged_ = false;
     }
 }
 
-void WindowDeletePass::setStatus(std::string_view text)
+void ListDeletePass::setStatus(std::string_view text)
 {
     status_.assign(text);
     statusChanged_ = true;
 }
 
-void WindowDeletePass::keep(const cleanup::ListedEntry& entry, std::string_view reason)
+void ListDeletePass::keep(const cleanup::ListedEntry& entry, std::string_view reason)
 {
     keepList_.append(entry.path, entry.foundIn, entry.size, reason);
 }
 
-void WindowDeletePass::tried(const cleanup::ListedEntry& entry, const host::Removal& outcome)
+void ListDeletePass::tried(const cleanup::ListedEntry& entry, const host::Removal& outcome)
 {
     ++progress_.tried;
     switch (outcome.outcome) {
@@ -61,7 +67,9 @@ void WindowDeletePass::tried(const cleanup::ListedEntry& entry, const host::Remo
     }
 }
 
-void WindowDeletePass::processEvents()
+void ListDeletePass::processEvents()
 {
-    pump_.pump();
+    events_->pass();
 }
+
+} // namespace app

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window/drive_directories.h"
+#include "app/drive_directories.h"
 
 #include "host/host.h"
 #include "host/path.h"
+
+namespace app {
 
 void DriveDirectories::setRoots(std::vector<std::string> roots)
 {
@@ -43,3 +45,5 @@ bool DriveDirectories::opens(const std::string& path) const
 {
     return host_.newDirectoryTree()->openRoot(path);
 }
+
+} // namespace app

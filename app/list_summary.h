@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texts of the status bar's right-hand summary: what a search found and how big
+// it is, and how far a delete pass has got, in the current language.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+class Host;
+}
+
+namespace app {
+
+// A count with its digits grouped: "1,234".
+std::string CountText(std::uint64_t n);
+// A file size for people: "512 bytes", "56.3 MiB".
+std::string SizeText(std::uint64_t bytes);
+// Seconds to one decimal, a half rounded up: "12.5".
+std::string SecondsText(double seconds);
+
+std::string SearchingSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes);
+std::string SearchedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes, double seconds);
+std::string DeletingSummary(host::Host& host, std::uint64_t done, std::uint64_t total);
+std::string DeletedSummary(
+    host::Host& host, std::uint64_t removed, std::uint64_t resisted, std::uint64_t freed);
+
+} // namespace app

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/main_window_logic.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "app/list_delete_pass.h"
+#include "app/list_search.h"
+#include "app/result_list.h"
+#include "app/window_texts.h"
+#include "app/window_view.h"
+#include "cleanup/delete_pass.h"
+#include "cleanup/system_batch.h"
+#include "host/host.h"
+#include "host/path.h"
+#include "integration/desktop_shortcut.h"
+#include "locale/language.h"
+#include "search/junk_search.h"
+#include "search/junk_types.h"
+
+namespace app {
+namespace {
+
+// Runs `done` however the scope ends: a search or a delete pass may end in an exception.
+class ScopeEnd
+{
+public:
+    explicit ScopeEnd(std::function<void()> done)
+        : done_(std::move(done))
+    {
+    }
+    ~ScopeEnd() { done_(); }
+    ScopeEnd(const ScopeEnd&) = delete;
+    ScopeEnd& operator=(const ScopeEnd&) = delete;
+
+private:
+    std::function<void()> done_;
+};
+
+} // namespace
+
+MainWindowLogic::MainWindowLogic(
+    host::Host& host, WindowView& view, ResultList& results, ResultList& keepList)
+    : host_(host)
+    , view_(view)
+    , results_(results)
+    , keepList_(keepList)
+    , driveDirectories_(host)
+    , protectedFolders_(host)
+    , patterns_(view, protectedFolders_.folders())
+{
+    results_.append({}, {}); // the design's one empty entry
+    results_.flush();
+}
+
+MainWindowLogic::~MainWindowLogic() = default;
+
+void MainWindowLogic::showDrives(const std::string& startDirectory)
+{
+    const std::vector<host::Drive> drives = host_.drives();
+    driveRoots_.clear();
+    for (const auto& drive : drives)
+        driveRoots_.push_back(drive.root);
+    driveDirectories_.setRoots(driveRoots_);
+    // The start directory is the current directory of the drive that holds it, which is chosen.
+    driveDirectories_.remember(startDirectory);
+    const int row = std::max(driveDirectories_.driveHolding(startDirectory), 0);
+    view_.showDrives(drives, row);
+    view_.showDirectory(driveDirectories_.currentDirectory(row));
+}
+
+void MainWindowLogic::start()
+{
+    lang::ChooseStartLanguage(host_);
+    applyLanguage();
+    std::string suffix(1, host::kSeparator);
+    suffix += lang::Text(host_, lang::text::ProductName);
+    integration::CreateDesktopShortcut(host_, host_.modulePath(), suffix);
+    view_.showProductPage(lang::Text(host_, lang::text::PageAddress));
+    view_.showTypeTicks(search::DefaultTicks());
+    view_.useInterfaceFont(lang::InterfaceFontName(host_));
+    settingsInUse_.throwIfHeldSince(host_);
+}
+
+void MainWindowLogic::driveChosen()
+{
+    view_.showDirectory(driveDirectories_.currentDirectory(view_.currentDrive()));
+}
+
+void MainWindowLogic::directoryOpened(const std::string& path)
+{
+    driveDirectories_.remember(path);
+}
+
+void MainWindowLogic::runSearch(const std::function<void(ListSearch&)>& walk)
+{
+    ++searching_;
+    const ScopeEnd done([this] { --searching_; });
+    ListSearch run(host_, results_, view_, countSizes_);
+    walk(run);
+}
+
+void MainWindowLogic::search()
+{
+    if (deleting_)
+        return;
+    const std::string directory = view_.directory();
+    runSearch([&](ListSearch& run) { search::SearchDirectory(host_, directory, patterns_, run); });
+}
+
+void MainWindowLogic::searchAll()
+{
+    if (deleting_)
+        return;
+    const std::vector<std::string> roots = driveRoots_;
+    runSearch([&](ListSearch& run) { search::SearchAllDrives(host_, roots, patterns_, run); });
+}
+
+void MainWindowLogic::stop()
+{
+    search::StopRequested = true;
+}
+
+// Deletes the ticked (or all) entries as they stood when the pass started; the
+// commands that change the list wait until it has ended.
+void MainWindowLogic::runDeletePass(bool tickedOnly)
+{
+    if (deleting_)
+        return;
+    // A pass must know every folder the user protects: while the settings cannot be
+    // read, it does not start and the status line says why.
+    if (!protectedFolders_.known())
+        settingsInUse_.throwNow(host_);
+    deleting_ = true;
+    view_.enableListCommands(false);
+    const ScopeEnd done([this] {
+        keepList_.clear();
+        deleting_ = false;
+        view_.enableListCommands(true);
+    });
+    deleteEntries(tickedOnly);
+}
+
+// The pass itself: the entries it leaves come back unticked as the whole list.
+void MainWindowLogic::deleteEntries(bool tickedOnly)
+{
+    keepList_.clear();
+    results_.flush();
+    std::vector<cleanup::ListedEntry> entries;
+    entries.reserve(results_.size());
+    std::uint64_t toDelete = 0;
+    for (std::size_t row = 0; row < results_.size(); ++row) {
+        const bool ticked = results_.isTicked(row);
+        entries.push_back(
+            {std::string(results_.path(row)), results_.foundIn(row), ticked, results_.size(row)});
+        toDelete += !tickedOnly || ticked ? 1 : 0;
+    }
+    {
+        ListDeletePass pass(host_, keepList_, toDelete, view_);
+        cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_.folders());
+    }
+    std::vector<ResultList::Entry> kept = keepList_.snapshot();
+    for (auto& entry : kept)
+        entry.ticked = false;
+    results_.reset(kept);
+}
+
+void MainWindowLogic::clearSystem()
+{
+    search::StopRequested = false;
+    view_.setClearSystemWaiting(true);
+    host_.startBatch(cleanup::WriteSystemBatch(host_, view_.batchLines()));
+}
+
+void MainWindowLogic::clearSystemWaited()
+{
+    view_.setClearSystemWaiting(false);
+}
+
+void MainWindowLogic::switchLanguage(int base)
+{
+    lang::LanguageBase = base;
+    applyLanguage();
+    settingsInUse_.throwIfHeldSince(host_);
+}
+
+void MainWindowLogic::applyLanguage()
+{
+    lang::StoreLanguage(host_);
+    view_.showTexts(LoadWindowTexts(host_));
+}
+
+PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& folder)
+{
+    PopupItems items;
+    items.tickCommands = onResultList;
+    if (!folder.empty()) {
+        menuFolder_ = folder;
+        items.protectFolder = true;
+        items.folderProtected = protectedFolders_.folders().contains(folder);
+    }
+    return items;
+}
+
+void MainWindowLogic::protectFolder(bool protect)
+{
+    protectedFolders_.known(); // stored folders read late join the change
+    if (menuFolder_.empty())
+        return;
+    protectedFolders_.set(menuFolder_, protect);
+    view_.showProtectedFolders();
+    settingsInUse_.throwIfHeldSince(host_);
+}
+
+void MainWindowLogic::closing()
+{
+    // A search still running would otherwise walk on after the window is gone.
+    search::StopRequested = true;
+}
+
+} // namespace app

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The window's commands over real files through the real host: what Search, Search
+// All, Stop, Delete, Delete All and Clear System do to the list, the status line and
+// the summary; the language switch; each drive's current directory; the protected
+// folders' menu item.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/tests/app_test_support.h"
+#include "host/path.h"
+#include "search/junk_types.h"
+#include "testsupport/read_file.h"
+
+namespace {
+
+using apptest::AppTest;
+using Paths = std::vector<std::string>;
+
+Paths Sorted(Paths paths)
+{
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// Three junk files of 512, 100 and 1 bytes, one of them in a subfolder, and a file kept.
+class JunkTree : public AppTest
+{
+protected:
+    JunkTree()
+        : a(tree.file("a.tmp", std::string(512, 'a')))
+        , b(tree.file("b.~x", std::string(100, 'b')))
+        , c(tree.file("sub/c.tmp"))
+        , kept(tree.file("keep.txt"))
+    {
+        view.openDirectory = tree.root();
+    }
+
+    std::size_t rowOf(const std::string& path) const
+    {
+        const Paths rows = listed();
+        return static_cast<std::size_t>(std::find(rows.begin(), rows.end(), path) - rows.begin());
+    }
+
+    const std::string a, b, c, kept;
+};
+
+TEST_F(AppTest, StartsWithOneEmptyEntryAndTheDefaultTypesTicked)
+{
+    logic();
+    EXPECT_EQ(listed(), Paths{""});
+    EXPECT_EQ(results.shownRows(), 1u);
+    logic().start();
+    EXPECT_EQ(view.ticks, search::DefaultTicks());
+    EXPECT_EQ(view.texts.caption,
+        lang::Text(host, lang::text::ProductName) + lang::Text(host, lang::text::Version));
+    EXPECT_EQ(view.page, lang::Text(host, lang::text::PageAddress));
+    EXPECT_TRUE(view.statuses.empty());
+}
+
+TEST_F(JunkTree, SearchListsTheOpenDirectorysJunkAndSumsItUp)
+{
+    logic().search();
+    EXPECT_EQ(Sorted(listed()), Sorted({a, b, c}));
+    EXPECT_EQ(results.shownRows(), 3u);
+    EXPECT_EQ(results.fileCount(), 3u);
+    EXPECT_EQ(results.totalBytes(), 613u);
+    EXPECT_TRUE(view.summary.starts_with("3 files, 613 bytes, in ")) << view.summary;
+    EXPECT_TRUE(view.summary.ends_with(" s")) << view.summary;
+    EXPECT_FALSE(view.statuses.empty());
+    EXPECT_FALSE(logic().searching());
+}
+
+TEST_F(JunkTree, TheMaskAndTheTickedTypesChooseWhatIsListed)
+{
+    view.mask = "*.~*";
+    logic().search();
+    EXPECT_EQ(listed(), Paths{b});
+    // A change the window reports is taken up by the next search.
+    view.mask = "a.*";
+    logic().patternsChanged();
+    logic().search();
+    EXPECT_EQ(listed(), Paths{a});
+}
+
+TEST_F(JunkTree, SearchAllWalksEveryDrive)
+{
+    const std::string other = tree.file("other/d.tmp");
+    host.testDrives = {{tree.path("sub"), "one"}, {tree.path("other"), "two"}};
+    logic().showDrives(tree.path("other"));
+    logic().searchAll();
+    EXPECT_EQ(Sorted(listed()), Sorted({c, other}));
+}
+
+TEST_F(JunkTree, StopEndsTheSearchAtItsNextEventPoint)
+{
+    for (int i = 0; i < 20; ++i)
+        tree.file("many/f" + std::to_string(i) + ".tmp");
+    const std::string late = tree.file("many/sub/late.tmp");
+    view.openDirectory = tree.path("many");
+    view.duringEvents = [this] { logic().stop(); };
+    logic().search();
+    const Paths rows = listed();
+    EXPECT_LT(rows.size(), 21u);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), late), 0);
+    EXPECT_TRUE(view.summary.ends_with(" s")) << view.summary;
+}
+
+// A file the pass may not remove (here: in a protected folder) stays listed with why,
+// and every row left comes back unticked.
+TEST_F(JunkTree, DeleteRemovesTheTickedFilesAndListsTheRestUnticked)
+{
+    logic().search();
+    results.setTicked(rowOf(a), true);
+    results.setTicked(rowOf(c), true);
+    logic().popupOpened(false, tree.path("sub"));
+    logic().protectFolder(true);
+    std::vector<bool> enabledDuring;
+    view.duringEvents = [&] { enabledDuring.push_back(view.listCommandsEnabled || !logic().deleting()); };
+
+    logic().deleteTicked();
+
+    EXPECT_FALSE(testsupport::Exists(a));
+    EXPECT_TRUE(testsupport::Exists(b) && testsupport::Exists(c) && testsupport::Exists(kept));
+    EXPECT_EQ(Sorted(listed()), Sorted({b, c}));
+    EXPECT_FALSE(results.isTicked(0) || results.isTicked(1));
+    EXPECT_EQ(results.reason(rowOf(b)), "");
+    EXPECT_EQ(results.reason(rowOf(c)), lang::Text(host, lang::text::ReasonProtectedFolder));
+    EXPECT_EQ(view.summary, "1 removed, 1 resisted, 512 bytes freed");
+    ASSERT_FALSE(enabledDuring.empty());
+    EXPECT_EQ(std::count(enabledDuring.begin(), enabledDuring.end(), true), 0);
+    EXPECT_TRUE(view.listCommandsEnabled);
+    EXPECT_FALSE(logic().deleting());
+    EXPECT_EQ(keepList.size(), 0u);
+}
+
+TEST_F(JunkTree, DeleteAllRemovesEveryListedFileTickedOrNot)
+{
+    logic().search();
+    results.setTicked(rowOf(b), true);
+    logic().deleteAll();
+    for (const auto& path : {a, b, c})
+        EXPECT_FALSE(testsupport::Exists(path)) << path;
+    EXPECT_TRUE(testsupport::Exists(kept));
+    EXPECT_EQ(listed(), Paths{});
+    EXPECT_EQ(view.summary, "3 removed, 0 resisted, 613 bytes freed");
+}
+
+// While a pass runs, the commands that change the list do nothing: no search begins
+// and no second pass.
+TEST_F(JunkTree, NothingElseChangesTheListWhileAPassRuns)
+{
+    logic().search();
+    const int loopsBefore = view.loops;
+    view.duringEvents = [this] {
+        logic().search();
+        logic().searchAll();
+        logic().deleteAll();
+    };
+    logic().deleteTicked();
+    EXPECT_EQ(view.loops, loopsBefore + 1);
+    EXPECT_EQ(Sorted(listed()), Sorted({a, b, c}));
+    EXPECT_TRUE(testsupport::Exists(a));
+}
+
+TEST_F(AppTest, ClearSystemWritesTheBatchAndWaitsForIt)
+{
+    view.lines = {"del first.tmp", "del second.tmp"};
+    logic().clearSystem();
+    EXPECT_TRUE(view.clearSystemWaiting);
+    ASSERT_EQ(host.startedBatches.size(), 1u);
+    const std::string batch = testsupport::ReadWholeFile(host.startedBatches[0]);
+    EXPECT_EQ(batch, "del first.tmp\r\ndel second.tmp\r\n");
+    logic().clearSystemWaited();
+    EXPECT_FALSE(view.clearSystemWaiting);
+}
+
+// Each table re-texts every control, and the choice is stored for the next start.
+TEST_F(AppTest, ALanguageRetextsTheWindowAndIsKeptForTheNextStart)
+{
+    for (const int base :
+        {lang::kChineseBase, lang::kTraditionalChineseBase, lang::kJapaneseBase, lang::kEnglishBase}) {
+        logic().switchLanguage(base);
+        auto text = [&](int offset) { return host.loadString(base + offset); };
+        EXPECT_EQ(view.texts.caption, text(lang::text::ProductName) + text(lang::text::Version)) << base;
+        EXPECT_EQ(view.texts.search, text(lang::text::Search)) << base;
+        EXPECT_EQ(view.texts.clearSystem, text(lang::text::ClearSystem)) << base;
+        EXPECT_EQ(view.texts.protectFolder, text(lang::text::ProtectFolder)) << base;
+        EXPECT_EQ(view.texts.statusLineName, text(lang::text::StatusLineName)) << base;
+        EXPECT_EQ(view.texts.clearSystemDescription, text(lang::text::ClearSystemDescription)) << base;
+
+        lang::LanguageBase = lang::kEnglishBase == base ? lang::kJapaneseBase : lang::kEnglishBase;
+        lang::ChooseStartLanguage(host);
+        EXPECT_EQ(lang::LanguageBase, base);
+    }
+}
+
+TEST_F(AppTest, EachDriveKeepsItsOwnCurrentDirectory)
+{
+    const std::string one = tree.dir("one");
+    const std::string deep = tree.dir("one/a/b");
+    const std::string two = tree.dir("two");
+    const std::string start = tree.dir("two/c");
+    host.testDrives = {{one, "one"}, {two, "two"}};
+
+    logic().showDrives(start);
+    EXPECT_EQ(view.drives.size(), 2u);
+    EXPECT_EQ(view.drive, 1); // the drive that holds the start directory
+    EXPECT_EQ(view.directory(), start);
+
+    view.drive = 0;
+    logic().driveChosen();
+    EXPECT_EQ(view.directory(), one); // never opened: its root
+    view.showDirectory(deep);
+    view.drive = 1;
+    logic().driveChosen();
+    EXPECT_EQ(view.directory(), start);
+
+    std::filesystem::remove(deep);
+    view.drive = 0;
+    logic().driveChosen();
+    EXPECT_EQ(view.directory(), tree.path("one/a")); // the nearest that still opens
+}
+
+TEST_F(AppTest, TheMenuShowsTheItemsOfWhereItOpened)
+{
+    const std::string folder = tree.dir("keep");
+    const struct
+    {
+        bool onList;
+        std::string folder;
+        app::PopupItems items;
+    } cases[] = {
+        {true, "", {true, false, false}},
+        {false, folder, {false, true, false}},
+        {false, "", {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        const app::PopupItems items = logic().popupOpened(c.onList, c.folder);
+        EXPECT_EQ(items.tickCommands, c.items.tickCommands) << c.folder;
+        EXPECT_EQ(items.protectFolder, c.items.protectFolder) << c.folder;
+        EXPECT_EQ(items.folderProtected, c.items.folderProtected) << c.folder;
+    }
+}
+
+TEST_F(JunkTree, AProtectedFolderIsCheckedInTheMenuSkippedAndKept)
+{
+    const std::string folder = tree.path("sub");
+    logic().popupOpened(false, folder);
+    logic().protectFolder(true);
+    EXPECT_EQ(view.protectedFoldersShown, 1);
+    EXPECT_TRUE(logic().popupOpened(false, folder).folderProtected);
+    logic().search();
+    EXPECT_EQ(Sorted(listed()), Sorted({a, b}));
+
+    // Kept in the settings: a window made later knows it too.
+    app::ResultList otherResults, otherKeep;
+    apptest::RecordingView otherView;
+    app::MainWindowLogic later(host, otherView, otherResults, otherKeep);
+    EXPECT_TRUE(later.protectedFolders().contains(folder));
+
+    logic().protectFolder(false);
+    EXPECT_FALSE(logic().popupOpened(false, folder).folderProtected);
+    logic().search();
+    EXPECT_EQ(Sorted(listed()), Sorted({a, b, c}));
+}
+
+} // namespace
