@@ -16,6 +16,7 @@
 # <windows.h> and MinGW's headers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+src=$(pwd -P) # as CMake writes it into the compile database
 
 build=${1:-${BUILD_DIR:-build}}
 shift || true
@@ -29,7 +30,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The project's translation units, into a compile database of their own. GCC writes the
 # commands; -Wno-unknown-warning-option lets Clang pass over the warnings only GCC knows.
-python3 - "$PWD" "$(realpath "$build")" "$work" "$@" <<'EOF'
+python3 - "$src" "$(realpath "$build")" "$work" "$@" <<'EOF'
 import json, os, sys
 
 source, build, work, folders = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
@@ -64,15 +65,21 @@ with open(os.path.join(work, "files"), "w") as f:
     f.write("".join(e["file"] + "\0" for e in entries))
 EOF
 
+# The project's headers, as in .clang-tidy, but only inside the source tree: a build
+# folder inside it (build/window/window/version.h, the autogen folders) is left out.
+folders='(resources|host|search|locale|cleanup|integration|window|cli|testsupport|bench|fuzz|app)'
+headers="^$(printf '%s' "$src" | sed 's/[].[^$*+?(){}|\\]/\\&/g')/$folders/.*\.h\$"
+
 count=$(tr -cd '\0' <"$work/files" | wc -c)
 echo "clang-tidy: $count translation units, $(nproc) at a time"
 
 # Each file's findings are printed whole, after its run, so parallel runs do not mix.
 status=0
 xargs -0 -P "$(nproc)" -n 1 sh -c '
-  out=$(clang-tidy -p "$0" --quiet --extra-arg=-Wno-unknown-warning-option "$1" 2>&1) && exit 0
+  out=$(clang-tidy -p "$0" --quiet --header-filter="$1" --extra-arg=-Wno-unknown-warning-option "$2" 2>&1) \
+    && exit 0
   printf "%s\n" "$out"
-  exit 1' "$work" <"$work/files" || status=1
+  exit 1' "$work" "$headers" <"$work/files" || status=1
 
 if [ "$status" -ne 0 ]; then
   echo "clang-tidy: findings above" >&2
