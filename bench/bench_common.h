@@ -11,6 +11,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -63,8 +64,8 @@ inline void Info(const std::string& name, const std::string& value)
 class Options
 {
 public:
-    Options(int argc, char** argv, const std::map<std::string, std::string>& defaults)
-        : values_(defaults)
+    Options(int argc, char** argv, std::map<std::string, std::string> defaults)
+        : values_(std::move(defaults))
     {
         for (int i = 1; i < argc; ++i) {
             const std::string arg = argv[i];

@@ -20,7 +20,7 @@ constexpr const char* kUsage
 
 // What the floor walk and the Searches are timed by: the wall clock, or the main
 // thread's CPU time, steadier on a busy machine but blind to work on other threads.
-double (*Now)() = bench::NowMs;
+double (*clockNow)() = bench::NowMs;
 
 double ThreadCpuMs()
 {
@@ -32,9 +32,9 @@ double ThreadCpuMs()
 double TimeFloor(const std::string& root)
 {
     std::string path = root;
-    const double start = Now();
+    const double start = clockNow();
     bench::FloorWalk(path);
-    return Now() - start;
+    return clockNow() - start;
 }
 
 // One Search click; checks the list it leaves and returns its time.
@@ -42,9 +42,9 @@ double TimeSearch(TFVantrel& window, bool sizes, long expect)
 {
     window.setCountSizes(sizes);
     bench::Drain();
-    const double start = Now();
+    const double start = clockNow();
     QTest::mouseClick(window.suiButton2, Qt::LeftButton);
-    const double elapsed = Now() - start;
+    const double elapsed = clockNow() - start;
     const std::size_t rows = window.results()->size();
     if (window.results()->rowCount() != static_cast<int>(rows))
         throw std::runtime_error("the list was not filled when Search returned");
@@ -95,7 +95,7 @@ int main(int argc, char** argv)
         }
         const std::string root = options.positional()[0];
         if (clock == "thread")
-            Now = ThreadCpuMs;
+            clockNow = ThreadCpuMs;
         const std::string unit = clock == "thread" ? "ms cpu" : "ms";
         bench::WindowSession session(argc, argv);
         TFVantrel& window = session.window;

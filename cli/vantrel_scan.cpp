@@ -118,7 +118,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kFlushAt = 256 * 1024;
+    static constexpr std::size_t kFlushAt = std::size_t{256} * 1024;
     Output& output_;
     char terminator_;
     bool unique_;

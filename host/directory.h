@@ -182,6 +182,7 @@ public:
     // Lets the tree read ahead, on threads of its own, the directories a depth-first walk
     // from the current directory will enter, and the sizes it will ask for (a tree may
     // ignore this); a later plan replaces an earlier one.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param): a tree that reads ahead keeps it
     virtual void readAhead(std::shared_ptr<const ReadAheadPlan> /*plan*/) { }
     // True when the tree reads sizes on a thread of its own (requestSize, takeSizes), so
     // that a walk can go on meanwhile; otherwise a walk asks fileSize.

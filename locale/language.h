@@ -20,57 +20,60 @@ inline constexpr int kJapaneseBase = 40000;
 
 // Offsets of the texts within a table.
 namespace text {
-inline constexpr int ProductName = 1;
-inline constexpr int Version = 2;
-inline constexpr int DirectoryTab = 3;
-inline constexpr int FileTypeTab = 4;
-inline constexpr int Search = 5;
-inline constexpr int SearchAll = 6;
-inline constexpr int Stop = 7;
-inline constexpr int Delete = 8;
-inline constexpr int DeleteAll = 9;
-inline constexpr int ClearSystem = 10;
-inline constexpr int Success = 11;
-inline constexpr int Failure = 12;
-inline constexpr int PageAddress = 13;
-// The result list's tick commands.
-inline constexpr int TickAll = 14;
-inline constexpr int TickNone = 15;
-inline constexpr int InvertTicks = 16;
-// The status bar's summary; %1, %2, %3 stand for counts, sizes and seconds.
-inline constexpr int SearchingSummary = 17;
-inline constexpr int SearchedSummary = 18;
-inline constexpr int DeletingSummary = 19;
-inline constexpr int DeletedSummary = 20;
-// The two summaries that count files, for exactly one file.
-inline constexpr int SearchingSummaryOne = 21;
-inline constexpr int SearchedSummaryOne = 22;
-// Why a file stayed listed after a delete pass; %1 names the package or the program.
-inline constexpr int ReasonDenied = 23;
-inline constexpr int ReasonPackageFile = 24;
-inline constexpr int ReasonInUse = 25;
-inline constexpr int ReasonProtectedFolder = 26;
-inline constexpr int ReasonFolderChanged = 27;
-inline constexpr int ReasonReadOnly = 28;
-// What a screen reader calls each control (30 to 37) and what each command does (38 to 43).
-inline constexpr int DriveListName = 30;
-inline constexpr int MaskFieldName = 31;
-inline constexpr int DirectoryListName = 32;
-inline constexpr int FileTypeListName = 33;
-inline constexpr int ResultListName = 34;
-inline constexpr int PageTabsName = 35;
-inline constexpr int StatusLineName = 36;
-inline constexpr int ProductPageName = 37;
-inline constexpr int SearchDescription = 38;
-inline constexpr int SearchAllDescription = 39;
-inline constexpr int StopDescription = 40;
-inline constexpr int DeleteDescription = 41;
-inline constexpr int DeleteAllDescription = 42;
-inline constexpr int ClearSystemDescription = 43;
-// The directory list's check item that protects the folder under the pointer.
-inline constexpr int ProtectFolder = 44;
-// The status line's word that another program held the settings, so they were not read or saved.
-inline constexpr int SettingsInUse = 46;
+// An unscoped enumeration: an offset adds to a table base as a plain int.
+enum Offset : int {
+    ProductName = 1,
+    Version = 2,
+    DirectoryTab = 3,
+    FileTypeTab = 4,
+    Search = 5,
+    SearchAll = 6,
+    Stop = 7,
+    Delete = 8,
+    DeleteAll = 9,
+    ClearSystem = 10,
+    Success = 11,
+    Failure = 12,
+    PageAddress = 13,
+    // The result list's tick commands.
+    TickAll = 14,
+    TickNone = 15,
+    InvertTicks = 16,
+    // The status bar's summary; %1, %2, %3 stand for counts, sizes and seconds.
+    SearchingSummary = 17,
+    SearchedSummary = 18,
+    DeletingSummary = 19,
+    DeletedSummary = 20,
+    // The two summaries that count files, for exactly one file.
+    SearchingSummaryOne = 21,
+    SearchedSummaryOne = 22,
+    // Why a file stayed listed after a delete pass; %1 names the package or the program.
+    ReasonDenied = 23,
+    ReasonPackageFile = 24,
+    ReasonInUse = 25,
+    ReasonProtectedFolder = 26,
+    ReasonFolderChanged = 27,
+    ReasonReadOnly = 28,
+    // What a screen reader calls each control (30 to 37) and what each command does (38 to 43).
+    DriveListName = 30,
+    MaskFieldName = 31,
+    DirectoryListName = 32,
+    FileTypeListName = 33,
+    ResultListName = 34,
+    PageTabsName = 35,
+    StatusLineName = 36,
+    ProductPageName = 37,
+    SearchDescription = 38,
+    SearchAllDescription = 39,
+    StopDescription = 40,
+    DeleteDescription = 41,
+    DeleteAllDescription = 42,
+    ClearSystemDescription = 43,
+    // The directory list's check item that protects the folder under the pointer.
+    ProtectFolder = 44,
+    // The status line's word that another program held the settings, so they were not read or saved.
+    SettingsInUse = 46,
+};
 } // namespace text
 
 // Where the choice is stored (HKEY_LOCAL_MACHINE).

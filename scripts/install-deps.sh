@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ binutils pkg-config clang-format
+  # static analysis (scripts/clang-tidy.sh)
+  clang-tidy
   # libraries
   qt6-base-dev qt6-base-private-dev qt6-base-dev-tools qt6-webengine-dev libicu-dev libfontconfig-dev libmount-dev
   # installed files: icons, manual pages, the Debian package and its checks

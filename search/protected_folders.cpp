@@ -28,7 +28,7 @@ bool IsWithin(std::string_view path, std::string_view folder)
 
 } // namespace
 
-ProtectedFolders::ProtectedFolders(std::vector<std::string> folders)
+ProtectedFolders::ProtectedFolders(const std::vector<std::string>& folders)
 {
     for (const std::string& folder : folders)
         add(folder);

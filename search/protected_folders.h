@@ -15,7 +15,7 @@ class ProtectedFolders
 {
 public:
     ProtectedFolders() = default;
-    explicit ProtectedFolders(std::vector<std::string> folders);
+    explicit ProtectedFolders(const std::vector<std::string>& folders);
 
     // The folders stored in the settings; none when nothing is stored or it cannot be read.
     static ProtectedFolders Load(host::Host& host);

@@ -47,6 +47,7 @@ inline ProgramResult RunProgram(const std::vector<std::string>& args, const std:
         posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
 
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& arg : args)
         argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);

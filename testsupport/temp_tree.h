@@ -107,7 +107,7 @@ public:
         const auto slash = relative.rfind('/');
         if (slash != std::string::npos)
             dir(relative.substr(0, slash));
-        const std::string full = path(relative);
+        std::string full = path(relative);
         const int fd = ::open(full.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         if (fd < 0)
             throw std::runtime_error("cannot create " + full);
@@ -121,7 +121,7 @@ public:
 
     std::string symlink(const std::string& target, const std::string& relative) const
     {
-        const std::string full = path(relative);
+        std::string full = path(relative);
         if (::symlink(target.c_str(), full.c_str()) != 0)
             throw std::runtime_error("cannot link " + full);
         return full;

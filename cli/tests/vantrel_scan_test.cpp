@@ -164,7 +164,7 @@ TEST(VantrelScan, CommandLineConventions)
     for (int i = 0; i < 3000; ++i)
         tree.file("many/" + longName + std::to_string(i) + ".tmp");
 #endif
-    const std::string root = tree.root();
+    const std::string& root = tree.root();
     const std::string a = tree.path("only/a.tmp");
     const std::string only = tree.path("only");
     const std::string missing = tree.path("missing");
@@ -215,7 +215,7 @@ TEST(VantrelScan, CommandLineConventions)
     for (const auto& c : cases) {
         std::vector<std::string> prefix;
         if (c.toFullDevice)
-            prefix = {"sh", "-c", "exec \"$0\" \"$@\" > /dev/full"};
+            prefix = {"sh", "-c", R"(exec "$0" "$@" > /dev/full)"};
         const auto result = Scan(c.args, prefix);
         const std::string label = ::testing::PrintToString(c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
@@ -339,7 +339,7 @@ TEST(VantrelScan, ALowLimitOfOpenFilesListsEverythingOrSaysTheListIsIncomplete)
         // the test's runner left open are closed first, so that they take none of them.
         for (const char* limit : {"64", "5"}) {
             const auto result = Scan(args,
-                {"sh", "-c", "exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n \"$0\" && exec \"$@\"",
+                {"sh", "-c", R"(exec 3>&- 4>&- 5>&- 6>&- 7>&- 8>&- 9>&- && ulimit -n "$0" && exec "$@")",
                     limit});
             const std::string context = std::string("limit ") + limit + ", readers " + readAhead;
             if (std::string(limit) == "64") {

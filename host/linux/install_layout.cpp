@@ -23,7 +23,7 @@ std::string InstalledOrBeside(
     if (folder.empty())
         return {};
     // The program's path is resolved, so ".." is lexically its parent folder.
-    const std::string installed = std::filesystem::path(Join(folder, relative)).lexically_normal().string();
+    std::string installed = std::filesystem::path(Join(folder, relative)).lexically_normal().string();
     if (::access(installed.c_str(), F_OK) == 0)
         return installed;
     return Join(folder, fallback);

@@ -19,6 +19,7 @@ TEST(NameTable, NamesKeepTheirNumbersAndTextAsTheTableGrows)
     // Enough to grow it several times and fill several blocks of text, some names
     // longer than a block.
     std::vector<std::string> names;
+    names.reserve(20000);
     for (int i = 0; i < 20000; ++i)
         names.push_back(i % 5000 == 7 ? std::string(70000 + i, 'a') : "name-" + std::to_string(i));
     for (std::size_t i = 0; i < names.size(); ++i)

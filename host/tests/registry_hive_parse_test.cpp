@@ -44,7 +44,7 @@ TEST(RegistryHiveKeyPaths, EveryShapeWorksOrIsRefused)
         {"A\\B", true},
         {"\\A\\B", true},
         {"A\\B\\", true},
-        {"\\A\\B\\", true},
+        {R"(\A\B\)", true},
         {"", true}, // the root itself
         {"\\", true},
         {"\\\\", true}, // a leading and a trailing backslash around the root
@@ -54,9 +54,9 @@ TEST(RegistryHiveKeyPaths, EveryShapeWorksOrIsRefused)
         {"Größe", true},
         {"\\\\A", false}, // a key without a name
         {"A\\\\", false},
-        {"\\\\A\\\\", false},
+        {R"(\\A\\)", false},
         {"A\\\\B", false},
-        {"\\\\\\", false},
+        {R"(\\\)", false},
         {"A\nB", false},
         {"A\x7F", false},
         {"\xFF", false},
@@ -105,14 +105,14 @@ TEST(RegistryHiveValues, EveryValueFormParsesToItsValueOrIsRefused)
         std::optional<Type> type; // nothing: the hive does not parse
         std::optional<std::string> text = std::nullopt; // for a string
     } cases[] = {
-        {"\"V\"=\"plain\"", Type::String, "plain"},
-        {"\"V\"   =   \"spaced\"  ", Type::String, "spaced"},
-        {"\"V\"=\"a\\\\b \\\"q\\\"\"", Type::String, "a\\b \"q\""},
-        {"\"V\"=\"\"", Type::String, ""},
+        {R"("V"="plain")", Type::String, "plain"},
+        {R"("V"   =   "spaced"  )", Type::String, "spaced"},
+        {R"("V"="a\\b \"q\"")", Type::String, R"(a\b "q")"},
+        {R"("V"="")", Type::String, ""},
         {"\"V\"=\"\xEF\xBB\xBF\"", Type::String, "\xEF\xBB\xBF"},
-        {"\"V\"=\"open", std::nullopt},
-        {"\"V\"=\"a\"b", std::nullopt},
-        {"\"V\"=\"a\\qb\"", std::nullopt},
+        {R"("V"="open)", std::nullopt},
+        {R"("V"="a"b)", std::nullopt},
+        {R"("V"="a\qb")", std::nullopt},
         {"\"V\"=dword:0000002a", Type::Other},
         {"\"V\"=dword:ffffffff", Type::Other},
         {"\"V\"=dword:", std::nullopt},
@@ -190,8 +190,7 @@ TEST(RegistryHiveValues, StoredTextsReadBackAfterARewrite)
         "plain",
         "",
         "\xEF\xBB\xBF",
-        "\xEF\xBB\xBF"
-        "a\nb",
+        std::string("\xEF\xBB\xBF") + "a\nb", // two literals: "\xBFa" would read as one escape
         "\xEF\xBB\xBF\xEF\xBB\xBF\r\n",
         "tab\tand\x01 control",
         "\xF0\x9F\x98\x80\n",
@@ -202,7 +201,7 @@ TEST(RegistryHiveValues, StoredTextsReadBackAfterARewrite)
         RegistryHive hive;
         ASSERT_TRUE(hive.setString("SOFTWARE\\Test", "V", text));
         ASSERT_TRUE(hive.setString("SOFTWARE\\Test", "\"odd\\name\"", text));
-        for (const char* name : {"V", "\"odd\\name\""}) {
+        for (const char* name : {"V", R"("odd\name")"}) {
             const auto again = RegistryHive::Parse(hive.text());
             ASSERT_TRUE(again) << hive.text();
             EXPECT_EQ(

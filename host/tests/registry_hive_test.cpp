@@ -31,8 +31,8 @@ namespace {
 namespace fs = std::filesystem;
 using host::RegistryValue;
 
-constexpr const char* kIex = "\\SOFTWARE\\Microsoft\\IEX";
-constexpr const char* kFontKey = "SYSTEM\\CurrentControlSet\\Control\\FontAssoc\\Associated DefaultFonts";
+constexpr const char* kIex = R"(\SOFTWARE\Microsoft\IEX)";
+constexpr const char* kFontKey = R"(SYSTEM\CurrentControlSet\Control\FontAssoc\Associated DefaultFonts)";
 
 std::string Replace(std::string text, std::string_view from, std::string_view to)
 {
@@ -135,12 +135,12 @@ TEST_F(Hive, WritingKeepsEveryOtherKeyAndValueAsWritten)
         writeHive(text);
 
         EXPECT_TRUE(host_.writeMachineString(kIex, "BeginStr", "40000"));
-        const std::string replaced = Replace(text, "\"BeginStr\" = \"10000\"", "\"BeginStr\"=\"40000\"");
+        const std::string replaced = Replace(text, R"("BeginStr" = "10000")", R"("BeginStr"="40000")");
         EXPECT_EQ(readHive(), replaced);
 
         EXPECT_TRUE(host_.writeMachineString(kIex, "Added", "yes"));
         const std::string added = Replace(
-            replaced, "dword:0000002a" + newline, "dword:0000002a" + newline + "\"Added\"=\"yes\"" + newline);
+            replaced, "dword:0000002a" + newline, "dword:0000002a" + newline + R"("Added"="yes")" + newline);
         EXPECT_EQ(readHive(), added);
 
         EXPECT_TRUE(host_.writeMachineString("SOFTWARE\\New", "V", "1"));
@@ -211,10 +211,10 @@ TEST_F(Hive, AHiveThatCannotBeParsedReadsEmptyAndIsNeverOverwritten)
     const std::string head
         = "Windows Registry Editor Version 5.00\n\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\IEX]\n";
     std::string enormous = head + "\"BeginStr\"=\"40000\"\n";
-    while (enormous.size() <= 4 * 1024 * 1024)
+    while (enormous.size() <= std::size_t{4} * 1024 * 1024)
         enormous += "; " + std::string(1000, 'x') + "\n";
     const std::string cases[] = {
-        head + "\"BeginStr\"=\"400", // cut off inside a value
+        head + R"("BeginStr"="400)", // cut off inside a value
         head + "\"BeginStr\"=\"40000\"\n\"Blob\"=hex:01,\\\n", // cut off inside a continuation
         head + "\"BeginStr\"=\"40000\"\n\"Name\"=\"M\xFCller\"\n", // Latin-1, not UTF-8
         std::string("\xFF\xFEW\0i\0n\0", 8), // UTF-16, as other editors save it
@@ -386,6 +386,7 @@ TEST_F(Hive, WritersInSeveralProcessesAtOnceLoseNoWrite)
     constexpr int kWriters = 4;
     constexpr int kWrites = 75;
     std::vector<std::unique_ptr<testsupport::ChildProcess>> writers;
+    writers.reserve(kWriters);
     for (int w = 0; w < kWriters; ++w) {
         writers.push_back(std::make_unique<testsupport::ChildProcess>(std::vector<std::string>{
             REGISTRY_WRITER, kIex, "Writer" + std::to_string(w) + "-%", "0", std::to_string(kWrites)}));

@@ -33,7 +33,7 @@ using testsupport::RunProgram;
 std::string Installed(const std::string& name)
 {
     for (const char* folder : {"/usr/sbin/", "/sbin/", "/usr/bin/", "/bin/"}) {
-        const std::string path = folder + name;
+        std::string path = folder + name;
         if (::access(path.c_str(), X_OK) == 0)
             return path;
     }
@@ -94,8 +94,12 @@ public:
     ~ExfatVolume()
     {
         unmount();
-        // A loop device still open is let go once its last user closes it.
-        RunProgram({Installed("losetup"), "--detach", loop_});
+        // A loop device still open is let go once its last user closes it. A detach that
+        // cannot start leaves the device to the system: a destructor does not throw.
+        try {
+            RunProgram({Installed("losetup"), "--detach", loop_});
+        } catch (...) {
+        }
     }
     ExfatVolume(const ExfatVolume&) = delete;
     ExfatVolume& operator=(const ExfatVolume&) = delete;

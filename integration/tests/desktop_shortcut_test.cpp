@@ -88,11 +88,11 @@ TEST_F(DesktopShortcut, ExecQuotesThePathAsDesktopEntriesRequire)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"/opt/My Apps/vantrel", "Exec=\"/opt/My Apps/vantrel\""},
-        {"/opt/a\"b/v", "Exec=\"/opt/a\\\\\"b/v\""},
-        {"/opt/$HOME/`x`/v", "Exec=\"/opt/\\\\$HOME/\\\\`x\\\\`/v\""},
-        {"/opt/back\\slash/v", "Exec=\"/opt/back\\\\\\\\slash/v\""},
+        {"/opt/a\"b/v", R"(Exec="/opt/a\\"b/v")"},
+        {"/opt/$HOME/`x`/v", R"(Exec="/opt/\\$HOME/\\`x\\`/v")"},
+        {"/opt/back\\slash/v", R"(Exec="/opt/back\\\\slash/v")"},
         {"/opt/100%/v", "Exec=\"/opt/100%%/v\""},
-        {"/opt/new\nline/v", "Exec=\"/opt/new\\nline/v\""},
+        {"/opt/new\nline/v", R"(Exec="/opt/new\nline/v")"},
     };
     for (const auto& [target, exec] : cases) {
         integration::CreateDesktopShortcut(host_, target, "/Vantrel");

@@ -255,7 +255,7 @@ TEST(InterfaceFontName, IsCutToThirtyOneCharactersNeverInsideOne)
         {std::string(31, 'a'), std::string(31, 'a')},
         {std::string(32, 'a'), std::string(31, 'a')},
         {std::string(60, 'a'), std::string(31, 'a')},
-        {cjk40, cjk40.substr(0, 31 * 3)},
+        {cjk40, cjk40.substr(0, std::size_t{31} * 3)},
         {std::string(30, 'a') + emoji + "b", std::string(30, 'a') + emoji},
         {std::string(31, 'a') + emoji, std::string(31, 'a')},
     };

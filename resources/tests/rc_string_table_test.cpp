@@ -55,9 +55,9 @@ TEST_F(RcStringTable, DecodesTheEscapesAndSortsById)
                            "STRINGTABLE { 0x10, \"\xE7\x9B\xAE\" }\n",
         messages, output);
     ASSERT_EQ(status, 0) << messages;
-    const auto five = output.find("{5, std::string_view(\"a\\\"b\\\\c\\\"d\\012e\\011f\", 11)},");
+    const auto five = output.find(R"({5, std::string_view("a\"b\\c\"d\012e\011f", 11)},)");
     const auto seven = output.find("{7, std::string_view(\"b\", 1)},");
-    const auto sixteen = output.find("{16, std::string_view(\"\\347\\233\\256\", 3)},");
+    const auto sixteen = output.find(R"({16, std::string_view("\347\233\256", 3)},)");
     EXPECT_NE(five, std::string::npos) << output;
     EXPECT_NE(sixteen, std::string::npos) << output;
     EXPECT_LT(five, seven);

@@ -138,10 +138,8 @@ private:
                 lineStart = true;
             } else if (c == ' ' || c == '\t' || c == '\r') {
                 ++pos_;
-            } else if (c == '/' && peek(1) == '/') {
-                skipToLineEnd();
-            } else if (lineStart && c == '#') {
-                // Preprocessor lines (#pragma code_page, #include) carry no strings.
+            } else if ((c == '/' && peek(1) == '/') || (lineStart && c == '#')) {
+                // Comments, and preprocessor lines (#pragma code_page, #include): no strings.
                 skipToLineEnd();
             } else if (c == '/' && peek(1) == '*') {
                 const int startLine = line_;

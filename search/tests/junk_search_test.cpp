@@ -694,7 +694,8 @@ TEST_F(JunkSearch, DeepTreesBeyondPathMaxAreWalkedWithoutExhaustingAnything)
     const auto bottom
         = std::find_if(found.begin(), found.end(), [](auto& p) { return EndsWith(p, "bottom.tmp"); });
     ASSERT_NE(bottom, found.end());
-    EXPECT_EQ(bottom->size(), tree.root().size() + kDepth * 2 + std::string("/bottom.tmp").size());
+    EXPECT_EQ(
+        bottom->size(), tree.root().size() + std::size_t{kDepth} * 2 + std::string("/bottom.tmp").size());
     EXPECT_GT(bottom->size(), 4096u);
     for (const auto& p : found)
         EXPECT_TRUE(EndsWith(p, "/leaf/x.tmp") || EndsWith(p, "/bottom.tmp")) << p;
@@ -749,7 +750,7 @@ TEST_F(JunkSearch, DeepCombComesBackUpThroughTheLevelsItWasInEvenWhenAnAncestorI
     // through the directories it went down, not look them up by name again.
     bool renamed = false;
     sink.onEvents = [&](int) {
-        if (!renamed && sink.status.size() > top.size() + 2 * 650) {
+        if (!renamed && sink.status.size() > top.size() + std::size_t{2} * 650) {
             renamed = ::rename((top + "/d/d/d").c_str(), (top + "/d/d/moved").c_str()) == 0;
             ASSERT_TRUE(renamed);
         }

@@ -88,7 +88,7 @@ private:
     // A copy of `name` in the last block, or in a new one when it has no room left.
     std::string_view copy(std::string_view name)
     {
-        constexpr std::size_t kBlockSize = 64 * 1024;
+        constexpr std::size_t kBlockSize = std::size_t{64} * 1024;
         if (name.size() > blockRoom_) {
             blockRoom_ = std::max(kBlockSize, name.size());
             blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockRoom_));

@@ -25,7 +25,7 @@ class RegistryHive
 {
 public:
     // Files beyond this size are not taken for a hive.
-    static constexpr std::size_t kMaxFileSize = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxFileSize = std::size_t{4} * 1024 * 1024;
     static constexpr std::string_view kHeader = "Windows Registry Editor Version 5.00";
 
     // An empty hive: the header only.

@@ -395,7 +395,7 @@ TEST(BatchRunner, MountPointsInsideTheTreeAreNeitherEnteredNorRemoved)
         const auto before = Listing(tree.root());
 
         const auto run = testsupport::InPrivateMountNamespace([&] {
-            const std::string failure = testsupport::BindMount(precious.root(), tree.path("junk/mnt"))
+            std::string failure = testsupport::BindMount(precious.root(), tree.path("junk/mnt"))
                 + testsupport::BindMount(precious.root(), tree.path("junk/deeper/mnt"));
             BatchVariables variables;
             variables.set("d", tree.root());

@@ -29,7 +29,14 @@ public:
     {
         environment_.set("VANTREL_WINE_DIR", directory_);
     }
-    ~ThrowawayWine() { run({"--stop"}); }
+    ~ThrowawayWine()
+    {
+        // A prefix that cannot be stopped is left to its own end: a destructor does not throw.
+        try {
+            run({"--stop"});
+        } catch (...) {
+        }
+    }
     ThrowawayWine(const ThrowawayWine&) = delete;
     ThrowawayWine& operator=(const ThrowawayWine&) = delete;
 
@@ -103,7 +110,7 @@ TEST(WineCmd, RemovesWhatVantrelBatchRemovesFromTheSameTree)
     scratch.file("Del.bat", cleanup::BatchText(lines));
     scratch.file("run.bat",
         cleanup::BatchText({"@set SYSTEMDRIVE=T:\\c", "@set windir=T:\\c\\windows",
-            "@set UserProfile=T:\\c\\users\\me", "@call S:\\Del.bat"}));
+            R"(@set UserProfile=T:\c\users\me)", R"(@call S:\Del.bat)"}));
     const auto cmd = wine.run({"cmd", "/c", "S:\\run.bat"}, scratch.root());
     ASSERT_EQ(cmd.exitCode, 0) << cmd.out << cmd.err;
 
