@@ -234,6 +234,7 @@ std::string TFVantrel::maskText() const
 std::vector<bool> TFVantrel::typeTicks() const
 {
     std::vector<bool> ticks;
+    ticks.reserve(cbFileTypeList->count());
     for (int row = 0; row < cbFileTypeList->count(); ++row)
         ticks.push_back(cbFileTypeList->item(row)->checkState() == Qt::Checked);
     return ticks;

@@ -18,7 +18,7 @@ void ApplicationEvents::setOnException(ExceptionHandler handler)
     Handler() = std::move(handler);
 }
 
-void ApplicationEvents::handle(std::exception_ptr error)
+void ApplicationEvents::handle(const std::exception_ptr& error)
 {
     QString message;
     try {

@@ -17,7 +17,7 @@ public:
     // The handler that shows a message (the main window's status line).
     static void setOnException(ExceptionHandler handler);
     // Shows the exception that is being handled now.
-    static void handle(std::exception_ptr error);
+    static void handle(const std::exception_ptr& error);
 };
 
 // Runs a handler; whatever it throws reaches ApplicationEvents.

@@ -6,7 +6,7 @@
 #include <chrono>
 
 EventPump::EventPump(std::function<void()> beforeEvents)
-    : interval_(intervalMs_)
+    : interval_(nextIntervalMs)
     , beforeEvents_(std::move(beforeEvents))
     , due_(interval_ <= 0)
 {

@@ -41,13 +41,13 @@ public:
     }
 
     // Tests set 0 to let events run at every point.
-    static void setIntervalMs(qint64 interval) { intervalMs_ = interval; }
+    static void setIntervalMs(qint64 interval) { nextIntervalMs = interval; }
 
 private:
     void runEvents();
     void tick();
 
-    static inline qint64 intervalMs_ = 8;
+    static inline qint64 nextIntervalMs = 8;
     static constexpr qint64 kRefreshEvery = 5; // intervals between updates of the window
     host::OwnerThread window_; // the window's thread: the only one that runs events
     const qint64 interval_;

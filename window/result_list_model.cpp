@@ -24,11 +24,11 @@ QVariant ResultListModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return reason(row).empty() ? FromBytes(path(row))
                                    : FromBytes(path(row)) + u'\n' + FromBytes(reason(row));
-    case ReasonRole:
+    case kReasonRole:
         return reason(row).empty() ? QVariant() : QVariant(FromBytes(reason(row)));
     case Qt::CheckStateRole:
         return isTicked(row) ? Qt::Checked : Qt::Unchecked;
-    case SizeRole: {
+    case kSizeRole: {
         const host::FoundSize known = size(row);
         return known.known ? QVariant(static_cast<qulonglong>(known.bytes)) : QVariant();
     }
@@ -76,5 +76,5 @@ void ResultListModel::allReplaced()
 void ResultListModel::rowsChanged(std::size_t first, std::size_t last, RowChange what)
 {
     emit dataChanged(index(static_cast<int>(first)), index(static_cast<int>(last)),
-        {what == RowChange::Ticks ? Qt::CheckStateRole : SizeRole});
+        {what == RowChange::Ticks ? Qt::CheckStateRole : kSizeRole});
 }

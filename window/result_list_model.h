@@ -12,9 +12,9 @@ class ResultListModel : public QAbstractListModel, public app::ResultList
     Q_OBJECT
 public:
     // The row's file size in bytes (qulonglong), or nothing when it is not known.
-    static constexpr int SizeRole = Qt::UserRole + 1;
+    static constexpr int kSizeRole = Qt::UserRole + 1;
     // Why the last delete pass left the row's file in place (QString), or nothing.
-    static constexpr int ReasonRole = Qt::UserRole + 2;
+    static constexpr int kReasonRole = Qt::UserRole + 2;
 
     explicit ResultListModel(QObject* parent = nullptr);
 

@@ -12,8 +12,8 @@ namespace {
 // What the row shows in muted text at its right: why a delete pass kept it, its size.
 QString MutedText(const QModelIndex& index)
 {
-    QString text = index.data(ResultListModel::ReasonRole).toString();
-    const QVariant size = index.data(ResultListModel::SizeRole);
+    QString text = index.data(ResultListModel::kReasonRole).toString();
+    const QVariant size = index.data(ResultListModel::kSizeRole);
     if (size.isValid()) {
         if (!text.isEmpty())
             text += QStringLiteral(" \u00b7 ");

@@ -17,6 +17,7 @@ using testsupport::TempTree;
 std::vector<std::string> Names(const std::vector<app::DirectoryRow>& rows)
 {
     std::vector<std::string> names;
+    names.reserve(rows.size());
     for (const auto& row : rows)
         names.push_back(row.name);
     std::sort(names.begin(), names.end());

@@ -26,7 +26,7 @@ TEST(ListSummary, SizesReadInUnitsOf1024WithOneDecimal)
         {1279, "1.2 KiB"},
         {10000, "9.8 KiB"},
         {1048575, "1,024.0 KiB"}, // the unit is chosen before rounding
-        {3 * 1024 * 1024, "3.0 MiB"},
+        {3ull * 1024 * 1024, "3.0 MiB"},
         {5ull << 40, "5.0 TiB"},
         {5ull << 60, "5.0 EiB"},
     };

@@ -337,7 +337,7 @@ private slots:
         QVERIFY(Exists(denied) && Exists(held) && Exists(shielded));
         const auto reason = [&](int row) {
             return window.results()
-                ->data(window.results()->index(row), ResultListModel::ReasonRole)
+                ->data(window.results()->index(row), ResultListModel::kReasonRole)
                 .toString();
         };
         QCOMPARE(reason(0), QStringLiteral("permission denied"));

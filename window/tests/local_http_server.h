@@ -8,11 +8,13 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <utility>
+
 class LocalHttpServer : public QTcpServer
 {
 public:
-    explicit LocalHttpServer(const QString& root)
-        : root_(root)
+    explicit LocalHttpServer(QString root)
+        : root_(std::move(root))
     {
         listen(QHostAddress::LocalHost, 0);
         connect(this, &QTcpServer::newConnection, this, &LocalHttpServer::serve);

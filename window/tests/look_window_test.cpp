@@ -21,6 +21,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <string>
 
 #include "locale/language.h"
 #include "testsupport/scoped_language.h"
@@ -245,10 +246,9 @@ private slots:
     void directoriesSortAsPeopleReadThem()
     {
         TempTree tree;
-        for (const char* name : {"Zulu", "alpha", "Beta", "file10", "file9",
-                 "\xc3\xa9"
-                 "clair",
-                 "delta"})
+        // "\xc3\xa9" "clair" is one name, é followed by "clair", split so that the escape ends.
+        const std::string eclair = std::string("\xc3\xa9") + "clair";
+        for (const char* name : {"Zulu", "alpha", "Beta", "file10", "file9", eclair.c_str(), "delta"})
             tree.dir(name);
         const QLocale before;
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -94,7 +94,8 @@ void CompareRowSizesWithDisk(const TFVantrel& window)
 {
     const auto listed = Listed(window);
     for (std::size_t row = 0; row < listed.size(); ++row)
-        QCOMPARE(window.results()->index(static_cast<int>(row)).data(ResultListModel::SizeRole).toULongLong(),
+        QCOMPARE(
+            window.results()->index(static_cast<int>(row)).data(ResultListModel::kSizeRole).toULongLong(),
             SizeOnDisk(listed[row]));
 }
 
@@ -392,7 +393,7 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed[0][0].value<QModelIndex>().row(), 0);
         QCOMPARE(changed[0][1].value<QModelIndex>().row(), 1);
-        QCOMPARE(model.index(1).data(ResultListModel::SizeRole).toULongLong(), 100u);
+        QCOMPARE(model.index(1).data(ResultListModel::kSizeRole).toULongLong(), 100u);
 
         model.clear();
         const std::uint64_t other = model.appendSizeLater("/s/x.tmp", in, false);

@@ -69,7 +69,7 @@ struct DirectoryReadAhead::Reading
 namespace {
 
 // Listings read ahead but not taken hold at most about this much memory.
-constexpr std::size_t kListingBytes = 32 * 1024 * 1024;
+constexpr std::size_t kListingBytes = std::size_t{32} * 1024 * 1024;
 // Descriptors let go wait for a reader to close this many at once, or an eighth of the
 // budget when that is less.
 constexpr std::size_t kCloseBatch = 32;

@@ -14,7 +14,7 @@ namespace host::linux_host {
 
 inline constexpr int kDirectoryOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 // Room for one getdents64 call; larger directories take several.
-inline constexpr std::size_t kDirectoryBufferSize = 64 * 1024;
+inline constexpr std::size_t kDirectoryBufferSize = std::size_t{64} * 1024;
 
 // What an open file is: its device, inode, mount, change time and whether it is a
 // directory.
