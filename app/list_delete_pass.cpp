@@ -30,16 +30,12 @@ void ListDeletePass::showProgress()
     const Progress& p = progress_;
     view_.showSummary(p.ended ? DeletedSummary(host_, p.removed, p.resisted, p.freed)
                               : DeletingSummary(host_, p.tried, p.toDelete));
-    if (statusChanged_) {
-        view_.showStatus(status_);
-        statusChanged_ = false;
-    }
+    status_.showOn(view_);
 }
 
 void ListDeletePass::setStatus(std::string_view text)
 {
-    status_.assign(text);
-    statusChanged_ = true;
+    status_.set(text);
 }
 
 void ListDeletePass::keep(const cleanup::ListedEntry& entry, std::string_view reason)

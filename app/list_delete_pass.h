@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "app/pending_status.h"
 #include "cleanup/delete_pass.h"
 
 namespace host {
@@ -54,8 +55,7 @@ private:
     WindowView& view_;
     Progress progress_;
     std::unordered_set<std::string> resisted_; // the paths of the files that resisted
-    std::string status_;
-    bool statusChanged_ = false;
+    PendingStatus status_;
     std::unique_ptr<EventPoints> events_;
 };
 

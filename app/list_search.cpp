@@ -34,16 +34,12 @@ void ListSearch::showProgress()
 {
     results_.flush();
     view_.showSummary(SearchingSummary(host_, results_.fileCount(), results_.totalBytes()));
-    if (statusChanged_) {
-        view_.showStatus(status_);
-        statusChanged_ = false;
-    }
+    status_.showOn(view_);
 }
 
 void ListSearch::setStatus(std::string_view text)
 {
-    status_.assign(text);
-    statusChanged_ = true;
+    status_.set(text);
 }
 
 void ListSearch::append(std::string_view path, const host::FoundIn& foundIn, const host::FoundSize& size)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/pending_status.h"
 #include "search/search_sink.h"
 
 namespace host {
@@ -45,8 +46,7 @@ private:
     ResultList& results_;
     WindowView& view_;
     bool countSizes_;
-    std::string status_;
-    bool statusChanged_ = false;
+    PendingStatus status_;
     bool incomplete_ = false; // the status line says so once the search has ended
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::unique_ptr<EventPoints> events_;
