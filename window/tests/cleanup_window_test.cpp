@@ -143,8 +143,8 @@ QMenu& OpenListMenu(TFVantrel& window)
 }
 
 // A throwaway Wine prefix with junk where the batch looks and a file it keeps; the
-// Windows variables come from it alone while the object lives. The program's folder
-// holds the real vantrel-batch, as an installed program's does.
+// Windows variables come from it alone while the object lives. The batch is written in
+// a folder of the test's own, and run by the vantrel-batch beside the test program.
 class ThrowawayPrefix
 {
 public:
@@ -155,7 +155,7 @@ public:
             environment_.set(name, std::nullopt);
         environment_.set("WINEPREFIX", tree.path("prefix"));
         environment_.set("USER", "me");
-        tree.symlink(VANTREL_BATCH, "bin/vantrel-batch");
+        tree.dir("bin");
         host.module = tree.path("bin/vantrel");
         host.runBatches = true;
     }
