@@ -8,10 +8,11 @@
 namespace app {
 
 ListDeletePass::ListDeletePass(
-    host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view)
+    host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view, bool toTrash)
     : host_(host)
     , keepList_(keepList)
     , view_(view)
+    , toTrash_(toTrash)
     , events_(view.eventPoints([this] { showProgress(); }))
 {
     progress_.toDelete = toDelete;
@@ -28,9 +29,15 @@ void ListDeletePass::showProgress()
 {
     keepList_.flush();
     const Progress& p = progress_;
-    view_.showSummary(p.ended ? DeletedSummary(host_, p.removed, p.resisted, p.freed)
-                              : DeletingSummary(host_, p.tried, p.toDelete));
+    view_.showSummary(p.ended ? endSummary() : DeletingSummary(host_, p.tried, p.toDelete));
     status_.showOn(view_);
+}
+
+std::string ListDeletePass::endSummary() const
+{
+    const Progress& p = progress_;
+    return toTrash_ ? TrashedSummary(host_, p.removed, p.resisted)
+                    : DeletedSummary(host_, p.removed, p.resisted, p.freed);
 }
 
 void ListDeletePass::setStatus(std::string_view text)

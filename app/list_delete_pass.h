@@ -37,7 +37,9 @@ public:
         std::uint64_t freed = 0;
         bool ended = false;
     };
-    ListDeletePass(host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view);
+    // `toTrash`: the pass moves its files into the trash, and its summary says so.
+    ListDeletePass(host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view,
+        bool toTrash = false);
     ~ListDeletePass() override;
     ListDeletePass(const ListDeletePass&) = delete;
     ListDeletePass& operator=(const ListDeletePass&) = delete;
@@ -49,11 +51,13 @@ public:
 
 private:
     void showProgress();
+    std::string endSummary() const;
 
     host::Host& host_;
     ResultList& keepList_;
     WindowView& view_;
     Progress progress_;
+    bool toTrash_;
     std::unordered_set<std::string> resisted_; // the paths of the files that resisted
     PendingStatus status_;
     std::unique_ptr<EventPoints> events_;

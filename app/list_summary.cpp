@@ -103,4 +103,21 @@ std::string DeletedSummary(
         {CountText(removed), CountText(resisted), SizeText(freed)});
 }
 
+std::string TrashedSummary(host::Host& host, std::uint64_t moved, std::uint64_t resisted)
+{
+    return Fill(lang::Text(host, lang::text::TrashedSummary), {CountText(moved), CountText(resisted)});
+}
+
+std::string ClearedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes)
+{
+    const int offset = files == 1 ? lang::text::ClearedSummaryOne : lang::text::ClearedSummary;
+    return Fill(lang::Text(host, offset), {CountText(files), SizeText(bytes)});
+}
+
+std::string PreviewSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes)
+{
+    const int offset = files == 1 ? lang::text::PreviewSummaryOne : lang::text::PreviewSummary;
+    return Fill(lang::Text(host, offset), {CountText(files), SizeText(bytes)});
+}
+
 } // namespace app

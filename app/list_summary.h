@@ -24,5 +24,10 @@ std::string SearchedSummary(host::Host& host, std::uint64_t files, std::uint64_t
 std::string DeletingSummary(host::Host& host, std::uint64_t done, std::uint64_t total);
 std::string DeletedSummary(
     host::Host& host, std::uint64_t removed, std::uint64_t resisted, std::uint64_t freed);
+// After a pass that moved its files into the trash: nothing was freed.
+std::string TrashedSummary(host::Host& host, std::uint64_t moved, std::uint64_t resisted);
+// What the Clear System batch removed, and what it would remove.
+std::string ClearedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes);
+std::string PreviewSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes);
 
 } // namespace app

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "app/list_delete_pass.h"
 #include "app/list_search.h"
+#include "app/list_summary.h"
 #include "app/result_list.h"
 #include "app/window_texts.h"
 #include "app/window_view.h"
@@ -49,6 +51,7 @@ MainWindowLogic::MainWindowLogic(
     , keepList_(keepList)
     , driveDirectories_(host)
     , protectedFolders_(host)
+    , trashMode_(host)
     , patterns_(view, protectedFolders_.folders())
 {
     results_.append({}, {}); // the design's one empty entry
@@ -158,8 +161,10 @@ void MainWindowLogic::deleteEntries(bool tickedOnly)
         toDelete += !tickedOnly || ticked ? 1 : 0;
     }
     {
-        ListDeletePass pass(host_, keepList_, toDelete, view_);
-        cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_.folders());
+        const bool toTrash = trashMode_.on();
+        ListDeletePass pass(host_, keepList_, toDelete, view_, toTrash);
+        cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_.folders(),
+            toTrash ? cleanup::RemovalMode::Trash : cleanup::RemovalMode::Delete);
     }
     std::vector<ResultList::Entry> kept = keepList_.snapshot();
     for (auto& entry : kept)
@@ -171,12 +176,50 @@ void MainWindowLogic::clearSystem()
 {
     search::StopRequested = false;
     view_.setClearSystemWaiting(true);
-    host_.startBatch(cleanup::WriteSystemBatch(host_, view_.batchLines()));
+    batchPath_ = cleanup::WriteSystemBatch(host_, view_.batchLines());
+    host_.startBatch(batchPath_);
+    if (host_.batchReports())
+        view_.watchClearSystem(true);
 }
 
 void MainWindowLogic::clearSystemWaited()
 {
     view_.setClearSystemWaiting(false);
+    // A batch that has not ended by now (or never started) is no longer waited for.
+    view_.watchClearSystem(false);
+}
+
+void MainWindowLogic::clearSystemWatched()
+{
+    const std::optional<host::BatchReport> report = host_.batchReport(batchPath_);
+    if (!report)
+        return;
+    view_.watchClearSystem(false);
+    view_.showSummary(report->foldersFound ? ClearedSummary(host_, report->files, report->bytes)
+                                           : lang::Text(host_, lang::text::NothingToClear));
+}
+
+// The batch's dry run fills the list as a search would, so that Delete and Delete All
+// take its files through the same pass and checks as any search result.
+void MainWindowLogic::previewClearSystem()
+{
+    if (deleting_ || searching() || !host_.batchReports())
+        return;
+    const host::BatchPreview preview
+        = host_.previewBatch(cleanup::WriteSystemBatch(host_, view_.batchLines()));
+    results_.clear();
+    for (const host::BatchPreview::File& file : preview.files)
+        results_.append(file.path, file.foundIn, file.size);
+    results_.flush();
+    view_.showSummary(preview.foldersFound
+            ? PreviewSummary(host_, results_.fileCount(), results_.totalBytes())
+            : lang::Text(host_, lang::text::NothingToClear));
+}
+
+void MainWindowLogic::setMoveToTrash(bool on)
+{
+    trashMode_.set(on);
+    settingsInUse_.throwIfHeldSince(host_);
 }
 
 void MainWindowLogic::switchLanguage(int base)
@@ -196,6 +239,7 @@ PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& fo
 {
     PopupItems items;
     items.tickCommands = onResultList;
+    items.moveToTrash = trashMode_.on();
     if (!folder.empty()) {
         menuFolder_ = folder;
         items.protectFolder = true;

@@ -14,6 +14,7 @@
 #include "app/protected_folder_store.h"
 #include "app/search_patterns.h"
 #include "app/settings_in_use_report.h"
+#include "app/trash_mode_setting.h"
 
 namespace host {
 class Host;
@@ -31,6 +32,7 @@ struct PopupItems
     bool tickCommands = false; // opened on the result list
     bool protectFolder = false; // opened on a row of the directory list
     bool folderProtected = false; // that row's folder is protected: the item shows checked
+    bool moveToTrash = false; // the trash item, shown with the tick commands, shows checked
 };
 
 class MainWindowLogic
@@ -66,6 +68,14 @@ public:
     // Clear System starts the system clean-up batch; it waits until clearSystemWaited.
     void clearSystem();
     void clearSystemWaited();
+    // A look whether the batch has ended: then the summary says what it removed.
+    void clearSystemWatched();
+    // Lists what Clear System would remove, as a search lists what it finds, removing nothing.
+    void previewClearSystem();
+
+    // Delete and Delete All move the files into the trash instead, or no longer; stored.
+    void setMoveToTrash(bool on);
+    bool movesToTrash() const { return trashMode_.on(); }
 
     // Makes `base` the current table and shows every text in it.
     void switchLanguage(int base);
@@ -100,6 +110,8 @@ private:
     std::vector<std::string> driveRoots_; // one per row of the drive list
     DriveDirectories driveDirectories_;
     ProtectedFolderStore protectedFolders_;
+    TrashModeSetting trashMode_;
+    std::string batchPath_; // the batch Clear System started last, whose report it awaits
     SearchPatterns patterns_; // what the mask field and the type list ask for
     std::string menuFolder_; // the directory-list folder the context menu was opened on
     bool deleting_ = false;

@@ -23,6 +23,8 @@ WindowTexts LoadWindowTexts(host::Host& host)
     texts.tickNone = text(t::TickNone);
     texts.invertTicks = text(t::InvertTicks);
     texts.protectFolder = text(t::ProtectFolder);
+    texts.moveToTrash = text(t::MoveToTrash);
+    texts.previewClearSystem = text(t::PreviewClearSystem);
     texts.driveListName = text(t::DriveListName);
     texts.maskFieldName = text(t::MaskFieldName);
     texts.directoryListName = text(t::DirectoryListName);

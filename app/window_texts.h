@@ -20,6 +20,7 @@ struct WindowTexts
     std::string fileTypeTab, directoryTab;
     // The context menu's items besides the languages.
     std::string tickAll, tickNone, invertTicks, protectFolder;
+    std::string moveToTrash, previewClearSystem;
     // The names a screen reader announces.
     std::string driveListName, maskFieldName, directoryListName, fileTypeListName, resultListName,
         pageTabsName, statusLineName, productPageName;

@@ -41,6 +41,9 @@ public:
     // Clear System waits for its batch: off, and back on by itself after a while
     // (then the window calls MainWindowLogic::clearSystemWaited).
     virtual void setClearSystemWaiting(bool waiting) = 0;
+    // Looks now and then, without blocking, whether the batch has ended (the window then
+    // calls MainWindowLogic::clearSystemWatched each time), or stops looking.
+    virtual void watchClearSystem(bool watching) = 0;
 
     // The drive list's rows, with `selected` chosen, and the row chosen now.
     virtual void showDrives(const std::vector<host::Drive>& drives, int selected) = 0;

@@ -56,7 +56,7 @@ bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry)
 }
 
 void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly,
-    DeletePassSink& sink, const search::ProtectedFolders& protectedFolders)
+    DeletePassSink& sink, const search::ProtectedFolders& protectedFolders, RemovalMode mode)
 {
     const std::unique_ptr<host::FileRemover> remover = host.newFileRemover();
     StatusLine status(host);
@@ -65,12 +65,24 @@ void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bo
         sink.keep(entry, RefusalText(host, removal));
         sink.tried(entry, removal);
     };
+    // The trash as the user's choice: it says so like a deletion, or why it resisted.
+    const auto trash = [&](const ListedEntry& entry) {
+        const host::Removal recycled = remover->recycle(AsListed(entry));
+        if (!recycled) {
+            refuse(entry, recycled);
+            return;
+        }
+        sink.setStatus(status.deleted(entry.path, true));
+        sink.tried(entry, recycled);
+    };
     for (const ListedEntry& entry : entries) {
         try {
             if (tickedOnly && !entry.ticked) {
                 sink.keep(entry, {});
             } else if (protectedFolders.protects(entry.path)) {
                 refuse(entry, host::Removal::Refused(host::Refusal::ProtectedFolder));
+            } else if (mode == RemovalMode::Trash) {
+                trash(entry);
             } else if (host::Removal deleted = remover->deleteFile(AsListed(entry))) {
                 sink.setStatus(status.deleted(entry.path, true));
                 sink.tried(entry, deleted);

@@ -37,6 +37,10 @@ public:
     virtual void processEvents() = 0;
 };
 
+// How a pass removes a file: deleted, the trash taking only what the system refuses to
+// delete; or always moved into the trash, so that the user can take it back.
+enum class RemovalMode { Delete, Trash };
+
 // Moves the file into the trash; true when it is there.
 bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry);
 
@@ -45,8 +49,10 @@ bool DeleteToRecycleBin(host::FileRemover& remover, const ListedEntry& entry);
 // word + path + the success or failure word, in the language current at that moment;
 // the entries that stay are handed to the sink in order, and events run after every
 // entry. A file inside a protected folder resists without being touched. The failure
-// of one entry never ends the pass.
+// of one entry never ends the pass. In RemovalMode::Trash no file is deleted: each goes
+// into the trash (the remover checks it as for a deletion), or resists.
 void RunDeletePass(host::Host& host, const std::vector<ListedEntry>& entries, bool tickedOnly,
-    DeletePassSink& sink, const search::ProtectedFolders& protectedFolders = {});
+    DeletePassSink& sink, const search::ProtectedFolders& protectedFolders = {},
+    RemovalMode mode = RemovalMode::Delete);
 
 } // namespace cleanup

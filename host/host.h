@@ -94,6 +94,28 @@ public:
     virtual Removal recycle(const ListedFile& file) = 0;
 };
 
+// What a run of the system batch did: whether it found the Windows folders its lines
+// name (without them it runs no line), and the files it removed with their bytes.
+struct BatchReport
+{
+    bool foldersFound = false;
+    std::uint64_t files = 0;
+    std::uint64_t bytes = 0;
+};
+
+// What the system batch would remove, each file as a search lists it.
+struct BatchPreview
+{
+    struct File
+    {
+        std::string path;
+        FoundIn foundIn;
+        FoundSize size;
+    };
+    bool foldersFound = false;
+    std::vector<File> files;
+};
+
 class Host
 {
 public:
@@ -150,8 +172,18 @@ public:
         = 0;
     // The string resource `id`, or empty text.
     virtual std::string loadString(int id) = 0;
-    // Starts a batch file as a separate process without a window; not awaited.
+    // Starts a batch file as a separate process without a window; not awaited. Where
+    // batchReports() says so, the run leaves a report for batchReport.
     virtual void startBatch(const std::string& path) = 0;
+    // Whether this system's batch runs report what they removed (batchReport) and can
+    // be previewed (previewBatch); where not, a batch runs unobserved.
+    virtual bool batchReports() = 0;
+    // The report of the run of the batch at `path` that startBatch began last, once
+    // that run has ended; nothing before, or when there is none.
+    virtual std::optional<BatchReport> batchReport(const std::string& path) = 0;
+    // What the batch at `path` would remove, from a run of it that removes nothing;
+    // returns when that run has ended. Nothing where batchReports() says no.
+    virtual BatchPreview previewBatch(const std::string& path) = 0;
     // Whether the program runs with the system's full rights (root, an elevated
     // administrator).
     virtual bool runningAsAdministrator() = 0;

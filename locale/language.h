@@ -73,6 +73,17 @@ enum Offset : int {
     ProtectFolder = 44,
     // The status line's word that another program held the settings, so they were not read or saved.
     SettingsInUse = 46,
+    // The trash as the way Delete and Delete All remove files, and what such a pass did.
+    MoveToTrash = 50,
+    TrashedSummary = 51,
+    // What the Clear System batch removed, or why it had nothing to remove.
+    ClearedSummary = 52,
+    ClearedSummaryOne = 53,
+    NothingToClear = 54,
+    // The menu item that lists what Clear System would remove, and what it found.
+    PreviewClearSystem = 55,
+    PreviewSummary = 56,
+    PreviewSummaryOne = 57,
 };
 } // namespace text
 

@@ -18,6 +18,10 @@ dir=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-unprivileged-XXXXXX")
 trap 'rm -rf "$dir"' EXIT
 chmod 755 "$dir"
 cp "$program" "$dir/"
+# The batch runner the program starts from beside itself comes along.
+if [ -e "$(dirname "$program")/vantrel-batch" ]; then
+  cp "$(dirname "$program")/vantrel-batch" "$dir/"
+fi
 cd "$dir"
 # Chromium's sandbox is no part of these tests.
 setpriv --reuid=65534 --regid=65534 --clear-groups \

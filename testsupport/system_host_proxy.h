@@ -45,6 +45,12 @@ public:
     }
     std::string loadString(int id) override { return system().loadString(id); }
     void startBatch(const std::string& path) override { system().startBatch(path); }
+    bool batchReports() override { return system().batchReports(); }
+    std::optional<host::BatchReport> batchReport(const std::string& path) override
+    {
+        return system().batchReport(path);
+    }
+    host::BatchPreview previewBatch(const std::string& path) override { return system().previewBatch(path); }
     bool runningAsAdministrator() override { return system().runningAsAdministrator(); }
 
 private:

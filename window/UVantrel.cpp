@@ -81,6 +81,7 @@ void TFVantrel::wireHandlers()
     connect(InvertTicks1, &QAction::triggered, list, &ResultListView::invertTicks);
     connect(ProtectFolder1, &QAction::triggered, this,
         [this](bool protect) { Guarded([this, protect] { logic_->protectFolder(protect); }); });
+    wireClearSystemItems();
     connect(eFileType, &QLineEdit::returnPressed, this, [this] { Guarded([this] { suiButton2Click(); }); });
     connect(eFileType, &QLineEdit::textChanged, this, [this] { logic_->patternsChanged(); });
     connect(cbFileTypeList, &QListWidget::itemChanged, this, [this] { logic_->patternsChanged(); });
@@ -99,6 +100,17 @@ void TFVantrel::wireHandlers()
         [this] { Guarded([this] { WebBrowser2->WebBrowser2DocumentComplete(); }); });
     connect(WebBrowser2, &ProductPage::documentError, this,
         [this](const QString& message) { ApplicationEvents1Exception(message); });
+}
+
+// The trash item, the preview of Clear System and the look for its batch's report.
+void TFVantrel::wireClearSystemItems()
+{
+    connect(MoveToTrash1, &QAction::triggered, this,
+        [this](bool on) { Guarded([this, on] { logic_->setMoveToTrash(on); }); });
+    connect(PreviewClearSystem1, &QAction::triggered, this,
+        [this] { Guarded([this] { logic_->previewClearSystem(); }); });
+    connect(ClearSystemWatch1, &QTimer::timeout, this,
+        [this] { Guarded([this] { logic_->clearSystemWatched(); }); });
 }
 
 std::string TFVantrel::driveRoot(int row) const
@@ -157,6 +169,8 @@ void TFVantrel::showTexts(const app::WindowTexts& texts)
     TickNone1->setText(FromBytes(texts.tickNone));
     InvertTicks1->setText(FromBytes(texts.invertTicks));
     ProtectFolder1->setText(FromBytes(texts.protectFolder));
+    MoveToTrash1->setText(FromBytes(texts.moveToTrash));
+    PreviewClearSystem1->setText(FromBytes(texts.previewClearSystem));
     nameControls(texts);
 }
 
@@ -194,6 +208,14 @@ void TFVantrel::setClearSystemWaiting(bool waiting)
         Timer1->start();
     else
         Timer1->stop();
+}
+
+void TFVantrel::watchClearSystem(bool watching)
+{
+    if (watching)
+        ClearSystemWatch1->start();
+    else
+        ClearSystemWatch1->stop();
 }
 
 void TFVantrel::showDrives(const std::vector<host::Drive>& drives, int selected)
@@ -290,13 +312,16 @@ void TFVantrel::contextMenuEvent(QContextMenuEvent* event)
         ? DirectoryListBox1->folderAt(DirectoryListBox1->viewport()->mapFromGlobal(event->globalPos()))
         : std::string();
     const app::PopupItems items = logic_->popupOpened(onList, folder);
-    for (QAction* action : {TickAll1, TickNone1, InvertTicks1, ProtectFolder1, TickSeparator1})
+    for (QAction* action : {TickAll1, TickNone1, InvertTicks1, ProtectFolder1, TickSeparator1, MoveToTrash1})
         PopupMenu1->removeAction(action);
-    if (items.tickCommands)
-        PopupMenu1->insertActions(N1, {TickAll1, TickNone1, InvertTicks1, TickSeparator1});
+    if (items.tickCommands) {
+        MoveToTrash1->setChecked(items.moveToTrash);
+        PopupMenu1->insertActions(
+            PreviewClearSystem1, {TickAll1, TickNone1, InvertTicks1, MoveToTrash1, TickSeparator1});
+    }
     if (items.protectFolder) {
         ProtectFolder1->setChecked(items.folderProtected);
-        PopupMenu1->insertActions(N1, {ProtectFolder1, TickSeparator1});
+        PopupMenu1->insertActions(PreviewClearSystem1, {ProtectFolder1, TickSeparator1});
     }
     PopupMenu1->popup(event->globalPos());
     event->accept();

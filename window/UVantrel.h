@@ -68,6 +68,7 @@ private:
     void showTexts(const app::WindowTexts& texts) override;
     void enableListCommands(bool enabled) override;
     void setClearSystemWaiting(bool waiting) override;
+    void watchClearSystem(bool watching) override;
     void showDrives(const std::vector<host::Drive>& drives, int selected) override;
     int currentDrive() const override;
     std::string directory() const override;
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override;
 
     void wireHandlers();
+    void wireClearSystemItems();
     void nameControls(const app::WindowTexts& texts);
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);

@@ -230,6 +230,16 @@ void TFVantrel::buildHidden(QMainWindow* FVantrel, ResultListModel* keepList)
     TickSeparator1->setSeparator(true);
     ProtectFolder1 = tickAction("ProtectFolder1", QStringLiteral("保护此文件夹"));
     ProtectFolder1->setCheckable(true);
+    MoveToTrash1 = tickAction("MoveToTrash1", QStringLiteral("移到回收站而不删除"));
+    MoveToTrash1->setCheckable(true);
+    PreviewClearSystem1 = tickAction("PreviewClearSystem1", QStringLiteral("预览清除系统垃圾"));
+    PreviewSeparator1 = new QAction(PopupMenu1);
+    PreviewSeparator1->setSeparator(true);
+    PopupMenu1->insertActions(N1, {PreviewClearSystem1, PreviewSeparator1});
+
+    ClearSystemWatch1 = new QTimer(FVantrel);
+    ClearSystemWatch1->setObjectName(QStringLiteral("ClearSystemWatch1"));
+    ClearSystemWatch1->setInterval(250); // a report is a few lines: reading it costs next to nothing
 }
 
 // Tab walks the command row left to right, then the left column, then the result list.

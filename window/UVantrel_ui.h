@@ -73,6 +73,13 @@ public:
     QAction* TickSeparator1 = nullptr; // separates the tick commands from the languages
     // Shown above the language items when the menu opens on a row of the directory list.
     QAction* ProtectFolder1 = nullptr; // checked: the row's folder is protected
+    // Shown with the tick commands: checked, Delete and Delete All move files into the trash.
+    QAction* MoveToTrash1 = nullptr;
+    // Always shown above the language items: lists what Clear System would remove.
+    QAction* PreviewClearSystem1 = nullptr;
+    QAction* PreviewSeparator1 = nullptr; // separates it from the languages
+    // Looks now and then whether the Clear System batch has ended and left its report.
+    QTimer* ClearSystemWatch1 = nullptr;
 
     // Builds the controls on FVantrel; the result list shows results, the hidden list keepList.
     void setupUi(

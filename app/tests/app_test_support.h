@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,17 @@ public:
     std::string stateDirectory() override { return state; }
     std::string desktopDirectory() override { return desktop; }
     void startBatch(const std::string& path) override { startedBatches.push_back(path); }
+    // The report a test hands the logic, as the batch would leave it.
+    bool batchReports() override { return true; }
+    std::optional<host::BatchReport> batchReport(const std::string& path) override
+    {
+        reportsAskedFor.push_back(path);
+        return report;
+    }
 
     std::vector<host::Drive> testDrives;
+    std::optional<host::BatchReport> report;
+    std::vector<std::string> reportsAskedFor;
     std::string module, state, desktop;
     std::vector<std::string> startedBatches;
 };
@@ -51,6 +61,7 @@ public:
     void showTexts(const app::WindowTexts& shown) override { texts = shown; }
     void enableListCommands(bool enabled) override { listCommandsEnabled = enabled; }
     void setClearSystemWaiting(bool waiting) override { clearSystemWaiting = waiting; }
+    void watchClearSystem(bool watching) override { clearSystemWatching = watching; }
     void showDrives(const std::vector<host::Drive>& shown, int selected) override
     {
         drives = shown;
@@ -84,6 +95,7 @@ public:
     app::WindowTexts texts;
     bool listCommandsEnabled = true;
     bool clearSystemWaiting = false;
+    bool clearSystemWatching = false;
     std::vector<host::Drive> drives;
     int drive = -1;
     std::string openDirectory;

@@ -176,6 +176,79 @@ TEST_F(AppTest, ClearSystemWritesTheBatchAndWaitsForIt)
     EXPECT_FALSE(view.clearSystemWaiting);
 }
 
+// The trash item: off at first; on, Delete All moves every file into the trash and the
+// summary says so; the choice is kept for the next start, and off deletes as before.
+TEST_F(JunkTree, TheTrashModeMovesFilesIntoTheTrashAndIsKept)
+{
+    EXPECT_FALSE(logic().popupOpened(true, "").moveToTrash);
+    logic().setMoveToTrash(true);
+    EXPECT_TRUE(logic().popupOpened(true, "").moveToTrash);
+    logic().search();
+
+    logic().deleteAll();
+
+    for (const auto& path : {a, b, c})
+        EXPECT_FALSE(testsupport::Exists(path)) << path;
+#if !defined(_WIN32) // Windows' Recycle Bin keeps them out of the test's reach
+    for (const char* name : {"a.tmp", "b.~x", "c.tmp"})
+        EXPECT_TRUE(testsupport::Exists(tree.path(std::string("data/Trash/files/") + name))) << name;
+#endif
+    EXPECT_EQ(view.summary, "3 moved to the trash, 0 resisted");
+
+    app::ResultList otherResults, otherKeep;
+    apptest::RecordingView otherView;
+    EXPECT_TRUE(app::MainWindowLogic(host, otherView, otherResults, otherKeep).movesToTrash());
+    logic().setMoveToTrash(false);
+    EXPECT_FALSE(app::MainWindowLogic(host, otherView, otherResults, otherKeep).movesToTrash());
+    const std::string again = tree.file("sub/again.tmp");
+    view.openDirectory = tree.path("sub"); // not the trash, which lies in the tree too
+    logic().search();
+    logic().deleteAll();
+    EXPECT_FALSE(testsupport::Exists(again));
+#if !defined(_WIN32)
+    EXPECT_FALSE(testsupport::Exists(tree.path("data/Trash/files/again.tmp")));
+#endif
+    EXPECT_EQ(view.summary, "1 removed, 0 resisted, 1 bytes freed");
+}
+
+// Clear System looks for its batch's report until there is one, then says what it
+// removed, or that there was nothing to clear; the end of the rest stops the looking.
+TEST_F(AppTest, ClearSystemSaysWhatItsBatchRemoved)
+{
+    const struct
+    {
+        host::BatchReport report;
+        std::string summary;
+    } cases[] = {
+        {{true, 3, 2048}, "Cleared 3 files, 2.0 KiB"},
+        {{true, 1, 10}, "Cleared 1 file, 10 bytes"},
+        {{true, 0, 0}, "Cleared 0 files, 0 bytes"},
+        {{false, 0, 0}, "nothing to clear: no Windows folders found"},
+    };
+    view.lines = {"del x.tmp"};
+    for (const auto& c : cases) {
+        view.summary = "before";
+        host.report.reset();
+        logic().clearSystem();
+        EXPECT_TRUE(view.clearSystemWatching);
+        logic().clearSystemWatched();
+        EXPECT_EQ(view.summary, "before"); // still running
+        EXPECT_TRUE(view.clearSystemWatching);
+        host.report = c.report;
+
+        logic().clearSystemWatched();
+
+        EXPECT_EQ(view.summary, c.summary);
+        EXPECT_FALSE(view.clearSystemWatching);
+        EXPECT_EQ(host.reportsAskedFor.back(), host.startedBatches.back());
+        logic().clearSystemWaited();
+    }
+    host.report.reset();
+    logic().clearSystem();
+    logic().clearSystemWaited();
+    EXPECT_FALSE(view.clearSystemWatching);
+}
+
 // Each table re-texts every control, and the choice is stored for the next start.
 TEST_F(AppTest, ALanguageRetextsTheWindowAndIsKeptForTheNextStart)
 {

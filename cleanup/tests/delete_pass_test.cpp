@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "cleanup/delete_pass.h"
 #include "locale/language.h"
@@ -495,6 +497,69 @@ TEST_F(DeletePass, ProtectedAndOpenFilesResistBothWaysAndSayWhy)
         EXPECT_FALSE(Exists(trashed("a.tmp")) || Exists(trashed("held.tmp")));
         tree.file("r/loose.tmp");
     }
+}
+
+// A remover that counts the deletions it is asked for and passes everything on.
+class CountingRemover : public host::FileRemover
+{
+public:
+    CountingRemover(std::unique_ptr<host::FileRemover> real, int& deletions)
+        : real_(std::move(real))
+        , deletions_(deletions)
+    {
+    }
+    host::Removal deleteFile(const host::ListedFile& file) override
+    {
+        ++deletions_;
+        return real_->deleteFile(file);
+    }
+    host::Removal recycle(const host::ListedFile& file) override { return real_->recycle(file); }
+
+private:
+    std::unique_ptr<host::FileRemover> real_;
+    int& deletions_;
+};
+
+class CountingHost : public testsupport::SystemHostProxy
+{
+public:
+    std::unique_ptr<host::FileRemover> newFileRemover() override
+    {
+        return std::make_unique<CountingRemover>(SystemHostProxy::newFileRemover(), deletions);
+    }
+    int deletions = 0;
+};
+
+// The trash as the user's choice: every file goes there with its record, each says so
+// like a deletion, and what the remover protects resists in the trash's way too.
+TEST_F(DeletePass, TheTrashModeNeverDeletesAndKeepsEveryProtection)
+{
+    const std::string loose = tree.file("r/loose.tmp", "loose");
+    const std::string shielded = tree.file("r/keep/a.tmp");
+    const std::string held = tree.file("r/held.tmp");
+    protectedFolders = search::ProtectedFolders({tree.path("r/keep")});
+    testsupport::ChildProcess holder({"/bin/sleep", "30"}, held);
+    std::vector<cleanup::ListedEntry> entries;
+    for (const std::string& path : {loose, shielded, held})
+        entries.push_back({path, testsupport::FoundInParent(path), false, {}});
+    CountingHost host;
+    RecordingPass pass;
+
+    cleanup::RunDeletePass(host, entries, false, pass, protectedFolders, cleanup::RemovalMode::Trash);
+
+    EXPECT_EQ(host.deletions, 0);
+    EXPECT_FALSE(Exists(loose));
+    EXPECT_EQ(testsupport::ReadWholeFile(trashed("loose.tmp")), "loose");
+    const std::string info = testsupport::ReadWholeFile(tree.path("data/Trash/info/loose.tmp.trashinfo"));
+    EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + loose + "\nDeletionDate=", 0), 0u) << info;
+    EXPECT_EQ(pass.kept, (Paths{shielded, held}));
+    EXPECT_EQ(pass.reasons,
+        (Paths{"inside a protected folder", "in use by sleep (" + std::to_string(holder.pid()) + ")"}));
+    EXPECT_EQ(pass.statuses, (Paths{Success(loose), Failure(shielded), Failure(held)}));
+    ASSERT_EQ(pass.outcomes.size(), 3u);
+    EXPECT_EQ(pass.outcomes[0].outcome, host::Removal::Outcome::Trashed);
+    EXPECT_TRUE(Exists(shielded) && Exists(held));
+    EXPECT_FALSE(Exists(trashed("a.tmp")) || Exists(trashed("held.tmp")));
 }
 
 TEST_F(DeletePass, AFileOnAReadOnlyVolumeSaysSo)

@@ -40,6 +40,9 @@ public:
         const ShellLink& link, const std::string& directory, const std::string& name) override;
     std::string loadString(int id) override;
     void startBatch(const std::string& path) override;
+    bool batchReports() override { return true; }
+    std::optional<BatchReport> batchReport(const std::string& path) override;
+    BatchPreview previewBatch(const std::string& path) override;
     bool runningAsAdministrator() override;
 
 private:

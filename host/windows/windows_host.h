@@ -28,6 +28,10 @@ public:
         const ShellLink& link, const std::string& directory, const std::string& name) override;
     std::string loadString(int id) override;
     void startBatch(const std::string& path) override;
+    // cmd runs the batch unobserved: it leaves no report and has no dry run.
+    bool batchReports() override { return false; }
+    std::optional<BatchReport> batchReport(const std::string&) override { return std::nullopt; }
+    BatchPreview previewBatch(const std::string&) override { return {}; }
     bool runningAsAdministrator() override;
 };
 

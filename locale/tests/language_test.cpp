@@ -55,6 +55,9 @@ public:
     void createShellLink(const host::ShellLink&, const std::string&, const std::string&) override { }
     std::string loadString(int id) override { return host::SystemHost().loadString(id); }
     void startBatch(const std::string&) override { }
+    bool batchReports() override { return false; }
+    std::optional<host::BatchReport> batchReport(const std::string&) override { return std::nullopt; }
+    host::BatchPreview previewBatch(const std::string&) override { return {}; }
     bool runningAsAdministrator() override { return false; }
 
     void store(std::string_view key, std::string_view name, std::string text,

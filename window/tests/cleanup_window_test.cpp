@@ -28,6 +28,7 @@
 #include "testsupport/child_process.h"
 #include "testsupport/found_in.h"
 #include "testsupport/refusing_remover.h"
+#include "testsupport/scoped_environment.h"
 #include "testsupport/scoped_stop_request.h"
 #include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
@@ -128,6 +129,57 @@ void ProtectInAWindowOfItsOwn(TestHost& host, const std::string& root, const std
 bool Contains(const Paths& paths, const std::string& path)
 {
     return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// Right-clicks the result list and returns the menu it opened.
+QMenu& OpenListMenu(TFVantrel& window)
+{
+    window.show(); // a menu opens on what is laid out
+    [&] { QVERIFY(QTest::qWaitForWindowExposed(&window)); }();
+    QWidget* list = window.suiCheckListBox1->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), list->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(list, &event);
+    return *window.PopupMenu1;
+}
+
+// A throwaway Wine prefix with junk where the batch looks and a file it keeps; the
+// Windows variables come from it alone while the object lives. The batch is written in
+// a folder of the test's own, and run by the vantrel-batch beside the test program.
+class ThrowawayPrefix
+{
+public:
+    explicit ThrowawayPrefix(TestHost& host)
+    {
+        for (const char* name :
+            {"SYSTEMDRIVE", "WINDIR", "USERPROFILE", "systemdrive", "windir", "UserProfile"})
+            environment_.set(name, std::nullopt);
+        environment_.set("WINEPREFIX", tree.path("prefix"));
+        environment_.set("USER", "me");
+        tree.dir("bin");
+        host.module = tree.path("bin/vantrel");
+        host.runBatches = true;
+    }
+
+    // Fills the prefix: the junk the batch removes, with its bytes, and a file it keeps.
+    Paths fill()
+    {
+        kept = tree.file("prefix/drive_c/users/me/Desktop/notes.txt", "mine");
+        return {tree.file("prefix/drive_c/setup.log", std::string(900, 'l')),
+            tree.file("prefix/drive_c/windows/old.bak", std::string(24, 'b')),
+            tree.file("prefix/drive_c/users/me/Recent/r.lnk", "r")};
+    }
+
+    TempTree tree;
+    std::string kept;
+
+private:
+    testsupport::ScopedEnvironment environment_; // restores what set() changed
+};
+
+Paths Sorted(Paths paths)
+{
+    std::sort(paths.begin(), paths.end());
+    return paths;
 }
 
 class RefusingHost : public TestHost
@@ -591,6 +643,106 @@ private slots:
         QVERIFY(!window.suiButton6->isEnabled());
         QVERIFY(window.Timer1->isActive());
         ::chmod(tree.path("readonly").c_str(), 0755);
+    }
+
+    void theTrashItemIsStoredAndDeleteThenMovesFilesIntoTheTrash()
+    {
+        TempTree tree;
+        const std::string file = tree.file("a.tmp", "content");
+        TestHost host;
+        {
+            TFVantrel window(host);
+            QMenu& menu = OpenListMenu(window);
+            QVERIFY(menu.actions().contains(window.MoveToTrash1));
+            QVERIFY(window.MoveToTrash1->isCheckable() && !window.MoveToTrash1->isChecked());
+            QCOMPARE(window.MoveToTrash1->text(), QStringLiteral("Move to the trash instead of deleting"));
+            window.MoveToTrash1->trigger();
+            menu.hide();
+        }
+        QFile hive(env_.hive());
+        QVERIFY(hive.open(QIODevice::ReadOnly));
+        QVERIFY(hive.readAll().contains("\"MoveToTrash\"=\"1\""));
+
+        TFVantrel window(host); // the next start reads it back
+        QMenu& menu = OpenListMenu(window);
+        QVERIFY(window.MoveToTrash1->isChecked());
+        menu.hide();
+        List(window, {file}, {0});
+        QTest::mouseClick(window.suiButton5, Qt::LeftButton);
+
+        QCOMPARE(Listed(window), Paths{});
+        QVERIFY(!Exists(file));
+        QVERIFY(QFile::exists(env_.path(QStringLiteral("data/Trash/files/a.tmp"))));
+        QVERIFY(QFile::exists(env_.path(QStringLiteral("data/Trash/info/a.tmp.trashinfo"))));
+        QCOMPARE(window.StatusBar1->currentMessage(), Message(file, "OK"));
+        QCOMPARE(window.ListSummary->text(), QStringLiteral("1 moved to the trash, 0 resisted"));
+
+        window.MoveToTrash1->trigger(); // off again: deleting as before
+        const std::string next = tree.file("b.tmp");
+        List(window, {next});
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+        QVERIFY(!Exists(next));
+        QVERIFY(!QFile::exists(env_.path(QStringLiteral("data/Trash/files/b.tmp"))));
+        QCOMPARE(window.ListSummary->text(), QStringLiteral("1 removed, 0 resisted, 1 bytes freed"));
+    }
+
+    void clearSystemWithoutAPrefixSaysThereIsNothingToClear()
+    {
+        TestHost host;
+        ThrowawayPrefix prefix(host); // never filled: no drive_c, and HOME has no .wine
+        TFVantrel window(host);
+        QTest::mouseClick(window.suiButton6, Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window.ListSummary->text(), QStringLiteral("nothing to clear: no Windows folders found"), 60000);
+    }
+
+    // The preview removes nothing; Clear System then removes exactly the files it listed
+    // and, when its batch ends, says how many and their size while the rest goes on.
+    void thePreviewListsWhatClearSystemThenRemovesAndReports()
+    {
+        TestHost host;
+        ThrowawayPrefix prefix(host);
+        const Paths junk = prefix.fill();
+        TFVantrel window(host);
+        QCOMPARE(window.PreviewClearSystem1->text(), QStringLiteral("Preview Clear System"));
+
+        window.PreviewClearSystem1->trigger();
+
+        QCOMPARE(Sorted(Listed(window)), Sorted(junk));
+        for (const auto& path : junk)
+            QVERIFY(Exists(path));
+        QCOMPARE(window.ListSummary->text(), QStringLiteral("Clear System would remove 3 files, 925 bytes"));
+        QVERIFY(host.startedBatches.empty());
+
+        QTest::mouseClick(window.suiButton6, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window.ListSummary->text(), QStringLiteral("Cleared 3 files, 925 bytes"), 60000);
+        for (const auto& path : junk)
+            QVERIFY(!Exists(path));
+        QVERIFY(Exists(prefix.kept));
+        QVERIFY(!window.ClearSystemWatch1->isActive());
+        QVERIFY(!window.suiButton6->isEnabled());
+    }
+
+    void deleteAllTakesThePreviewsFilesThroughTheDeletePass()
+    {
+        TestHost host;
+        ThrowawayPrefix prefix(host);
+        const Paths junk = prefix.fill();
+        TFVantrel window(host);
+        window.PreviewClearSystem1->trigger();
+        QCOMPARE(Listed(window).size(), junk.size());
+        ::chmod(prefix.tree.path("prefix/drive_c/windows").c_str(), 0555);
+
+        QTest::mouseClick(window.suiButton1, Qt::LeftButton);
+
+        ::chmod(prefix.tree.path("prefix/drive_c/windows").c_str(), 0755);
+        QVERIFY2(::geteuid() != 0, "this case needs an unprivileged user");
+        QCOMPARE(Listed(window), Paths{junk[1]}); // its folder refused both ways
+        QVERIFY(!Exists(junk[0]) && Exists(junk[1]) && !Exists(junk[2]));
+        QCOMPARE(window.ListSummary->text(), QStringLiteral("2 removed, 1 resisted, 901 bytes freed"));
+        QVERIFY(host.startedBatches.empty());
     }
 
 private:

@@ -568,26 +568,27 @@ private slots:
         QVERIFY(search::StopRequested);
     }
 
-    // Anywhere the menu holds the four languages; on the result list the three tick
-    // items come first, above a separator.
+    // Anywhere the menu holds the preview of Clear System and the four languages; on the
+    // result list the three tick items and the trash item come first, above a separator.
     void rightClickAnywhereShowsTheLanguageMenu()
     {
         TestHost host;
         TFVantrel window(host);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        const QList<QAction*> languages = {window.N1, window.English1, window.N2, window.N3};
-        const QList<QAction*> ticks
-            = {window.TickAll1, window.TickNone1, window.InvertTicks1, window.TickSeparator1};
+        const QList<QAction*> always = {window.PreviewClearSystem1, window.PreviewSeparator1, window.N1,
+            window.English1, window.N2, window.N3};
+        const QList<QAction*> ticks = {window.TickAll1, window.TickNone1, window.InvertTicks1,
+            window.MoveToTrash1, window.TickSeparator1};
         struct Case
         {
             QWidget* target;
             QList<QAction*> actions;
         };
         const QList<QAction*> protect = {window.ProtectFolder1, window.TickSeparator1};
-        const std::vector<Case> cases = {{window.suiCheckListBox1->viewport(), ticks + languages},
-            {window.DirectoryListBox1->viewport(), protect + languages}, {window.suiImagePanel1, languages},
-            {window.suiCheckListBox1->viewport(), ticks + languages}};
+        const std::vector<Case> cases = {{window.suiCheckListBox1->viewport(), ticks + always},
+            {window.DirectoryListBox1->viewport(), protect + always}, {window.suiImagePanel1, always},
+            {window.suiCheckListBox1->viewport(), ticks + always}};
         for (const auto& [target, actions] : cases) {
             QContextMenuEvent event(
                 QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));

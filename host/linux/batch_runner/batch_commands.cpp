@@ -14,6 +14,7 @@
 
 #include "host/linux/unique_fd.h"
 #include "host/linux/walk/posix_directory_tree.h"
+#include "host/path.h"
 #include "host/wildcard.h"
 
 namespace cleanup::batch {
@@ -88,55 +89,61 @@ std::optional<std::string> LookUp(int parent, const std::string& name)
 
 // Opens the anchor as given, then each of `components` without following a link or
 // entering another mount; `create` makes the missing ones (md). The tree then stands
-// in the last of them; false when any step fails.
-bool OpenPath(
+// in the last of them; returns its path with the names as found, or nothing when any
+// step fails.
+std::optional<std::string> OpenPath(
     PosixDirectoryTree& tree, const TargetPath& path, const std::vector<std::string>& components, bool create)
 {
     UniqueFd anchor(::open(path.anchor.c_str(), kDirectoryFlags));
     if (!anchor.valid())
-        return false;
+        return std::nullopt;
     struct stat st = {};
     if (::fstat(anchor.get(), &st) != 0 || (path.anchorIsValue && IsRoot(st)))
-        return false;
+        return std::nullopt;
     if (!tree.adoptRoot(std::move(anchor)))
-        return false;
+        return std::nullopt;
+    std::string opened = path.anchor;
     for (const auto& component : components) {
         const int fd = tree.descriptor();
         if (fd < 0)
-            return false;
+            return std::nullopt;
         auto name = LookUp(fd, component);
         if (!name && create && ::mkdirat(fd, component.c_str(), 0777) == 0)
             name = component;
         if (!name || !tree.enter(*name))
-            return false;
+            return std::nullopt;
+        host::AppendComponent(opened, *name);
     }
-    return true;
+    return opened;
 }
 
-// Visits the directory the tree stands in and, depth first, every subdirectory that
-// `visit` names; `visit(fd)` handles one directory and returns the subdirectories to
-// go into. `done(parentFd, name)` runs when a subdirectory has been visited with all
-// below it. The tree never leaves the root's mount, follows no link, and ends where
-// it started.
+// Visits the directory the tree stands in, whose path is `path`, and, depth first,
+// every subdirectory that `visit` names; `visit(fd, path)` handles one directory and
+// returns the subdirectories to go into. `done(parentFd, name)` runs when a
+// subdirectory has been visited with all below it. The tree never leaves the root's
+// mount, follows no link, and ends where it started.
 template <typename Visit, typename Done>
-void WalkTree(PosixDirectoryTree& tree, Visit visit, Done done)
+void WalkTree(PosixDirectoryTree& tree, const std::string& path, Visit visit, Done done)
 {
     struct Frame
     {
         std::vector<std::string> subdirectories;
         std::size_t next = 0;
+        std::string path;
     };
-    auto visitCurrent = [&] {
+    auto visitCurrent = [&](std::string current) {
         const int fd = tree.descriptor();
-        return fd >= 0 ? visit(fd) : std::vector<std::string>();
+        auto subdirectories = fd >= 0 ? visit(fd, current) : std::vector<std::string>();
+        return Frame{std::move(subdirectories), 0, std::move(current)};
     };
     std::vector<Frame> frames;
-    frames.push_back({visitCurrent(), 0});
+    frames.push_back(visitCurrent(path));
     while (!frames.empty()) {
         Frame& top = frames.back();
         if (top.next < top.subdirectories.size()) {
-            if (tree.enter(top.subdirectories[top.next++]))
-                frames.push_back({visitCurrent(), 0});
+            const std::string& name = top.subdirectories[top.next++];
+            if (tree.enter(name))
+                frames.push_back(visitCurrent(host::Join(top.path, name)));
             continue;
         }
         frames.pop_back();
@@ -165,19 +172,37 @@ bool Wanted(const std::string& name, HiddenEntries hidden)
 
 } // namespace
 
-void DeleteFiles(const TargetPath& path, const DeleteOptions& options)
+void BatchEffects::removeFile(int directory, const std::string& name, const std::string& directoryPath)
+{
+    struct stat st = {};
+    if (::fstatat(directory, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || S_ISDIR(st.st_mode))
+        return;
+    if (dryRun()) {
+        std::string path = host::Join(directoryPath, name);
+        if (!told_.insert(path).second)
+            return;
+        listed_(path);
+    } else if (::unlinkat(directory, name.c_str(), 0) != 0) {
+        return; // flag 0: should the entry have become a directory meanwhile, it stays
+    }
+    ++files_;
+    bytes_ += static_cast<std::uint64_t>(st.st_size);
+}
+
+void DeleteFiles(const TargetPath& path, const DeleteOptions& options, BatchEffects& effects)
 {
     if (path.trailingSeparator)
         return; // no mask
     PosixDirectoryTree tree;
-    if (!OpenPath(tree, path, path.below, false))
+    const auto opened = OpenPath(tree, path, path.below, false);
+    if (!opened)
         return;
     struct stat st = {};
     if (::fstat(tree.descriptor(), &st) != 0 || IsRoot(st))
         return;
     const host::WildcardPattern mask(path.last);
     host::FoldedName folded;
-    auto visit = [&](int fd) {
+    auto visit = [&](int fd, const std::string& directoryPath) {
         std::vector<std::string> subdirectories;
         for (auto& entry : ReadEntries(fd)) {
             if (entry.directory) {
@@ -188,19 +213,19 @@ void DeleteFiles(const TargetPath& path, const DeleteOptions& options)
             if (!Wanted(entry.name, options.hidden))
                 continue;
             folded.assign(entry.name);
-            // Flag 0: should the entry have become a directory meanwhile, it stays.
             if (mask.matches(folded))
-                ::unlinkat(fd, entry.name.c_str(), 0);
+                effects.removeFile(fd, entry.name, directoryPath);
         }
         return subdirectories;
     };
-    WalkTree(tree, visit, [](int, const std::string&) {});
+    WalkTree(tree, *opened, visit, [](int, const std::string&) {});
 }
 
-void RemoveDirectory(const TargetPath& path, bool tree)
+void RemoveDirectory(const TargetPath& path, bool tree, BatchEffects& effects)
 {
     PosixDirectoryTree walk;
-    if (!OpenPath(walk, path, path.below, false))
+    const auto parent = OpenPath(walk, path, path.below, false);
+    if (!parent)
         return;
     const auto name = LookUp(walk.descriptor(), path.last);
     if (!name)
@@ -217,26 +242,32 @@ void RemoveDirectory(const TargetPath& path, bool tree)
         if (::fstat(walk.descriptor(), &opened) != 0 || opened.st_ino != before.st_ino
             || opened.st_dev != before.st_dev)
             return;
-        auto visit = [](int fd) {
+        auto visit = [&](int fd, const std::string& directoryPath) {
             std::vector<std::string> subdirectories;
             for (auto& entry : ReadEntries(fd)) {
                 if (entry.directory)
                     subdirectories.push_back(std::move(entry.name));
                 else
-                    ::unlinkat(fd, entry.name.c_str(), 0);
+                    effects.removeFile(fd, entry.name, directoryPath);
             }
             return subdirectories;
         };
-        auto done = [](int fd, const std::string& child) { ::unlinkat(fd, child.c_str(), AT_REMOVEDIR); };
-        WalkTree(walk, visit, done);
+        auto done = [&](int fd, const std::string& child) {
+            if (!effects.dryRun())
+                ::unlinkat(fd, child.c_str(), AT_REMOVEDIR);
+        };
+        WalkTree(walk, host::Join(*parent, *name), visit, done);
         walk.leave();
     }
     // A mount point is never removed: rmdir refuses it as busy.
-    ::unlinkat(walk.descriptor(), name->c_str(), AT_REMOVEDIR);
+    if (!effects.dryRun())
+        ::unlinkat(walk.descriptor(), name->c_str(), AT_REMOVEDIR);
 }
 
-void MakeDirectory(const TargetPath& path)
+void MakeDirectory(const TargetPath& path, const BatchEffects& effects)
 {
+    if (effects.dryRun())
+        return;
     std::vector<std::string> components = path.below;
     components.push_back(path.last);
     PosixDirectoryTree tree;

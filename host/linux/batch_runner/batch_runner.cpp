@@ -7,7 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "host/linux/batch_runner/batch_commands.h"
 #include "host/linux/batch_runner/batch_line.h"
@@ -87,7 +90,7 @@ struct Step
 
 } // namespace
 
-void RunBatchLine(std::string_view line, const BatchVariables& variables)
+void RunBatchLine(std::string_view line, const BatchVariables& variables, BatchEffects& effects)
 {
     const auto commands = ParseLine(line, variables);
     if (!commands)
@@ -128,13 +131,13 @@ void RunBatchLine(std::string_view line, const BatchVariables& variables)
         for (const auto& path : step.paths) {
             switch (step.kind) {
             case Kind::Delete:
-                DeleteFiles(path, step.del);
+                DeleteFiles(path, step.del, effects);
                 break;
             case Kind::RemoveDirectory:
-                RemoveDirectory(path, step.tree);
+                RemoveDirectory(path, step.tree, effects);
                 break;
             case Kind::MakeDirectory:
-                MakeDirectory(path);
+                MakeDirectory(path, effects);
                 break;
             case Kind::Comment:
             case Kind::Other:
@@ -144,35 +147,115 @@ void RunBatchLine(std::string_view line, const BatchVariables& variables)
     }
 }
 
-void RunBatchText(std::string_view text, const BatchVariables& variables)
+void RunBatchLine(std::string_view line, const BatchVariables& variables)
+{
+    BatchEffects effects;
+    RunBatchLine(line, variables, effects);
+}
+
+void RunBatchText(std::string_view text, const BatchVariables& variables, BatchEffects& effects)
 {
     while (!text.empty()) {
         const auto end = text.find('\n');
         std::string_view line = text.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        RunBatchLine(line, variables);
+        RunBatchLine(line, variables, effects);
         if (end == std::string_view::npos)
             break;
         text.remove_prefix(end + 1);
     }
 }
 
-bool RunBatchFile(const std::string& path, const BatchVariables& variables)
+void RunBatchText(std::string_view text, const BatchVariables& variables)
+{
+    BatchEffects effects;
+    RunBatchText(text, variables, effects);
+}
+
+bool RunBatchFile(const std::string& path, const BatchVariables& variables, BatchEffects& effects)
 {
     const auto text = ReadOwnBatchFile(path);
     if (!text)
         return false;
-    RunBatchText(*text, variables);
+    RunBatchText(*text, variables, effects);
     return true;
 }
+
+bool RunBatchFile(const std::string& path, const BatchVariables& variables)
+{
+    BatchEffects effects;
+    return RunBatchFile(path, variables, effects);
+}
+
+bool FindsWindowsFolders(const BatchVariables& variables)
+{
+    for (const char* name : {"SYSTEMDRIVE", "WINDIR", "USERPROFILE"})
+        if (variables.value(name))
+            return true;
+    return false;
+}
+
+std::string ReportText(bool foldersFound, const BatchEffects& effects)
+{
+    return "folders=" + std::string(foldersFound ? "1" : "0") + "\nfiles=" + std::to_string(effects.files())
+        + "\nbytes=" + std::to_string(effects.bytes()) + "\n";
+}
+
+namespace {
+
+// Writes `text` as the file at `path`: a new file beside it first, then renamed into
+// place, so that a reader finds the whole report or none.
+void WriteReport(const std::string& path, const std::string& text)
+{
+    std::string temporary = path + ".XXXXXX";
+    const host::linux_host::UniqueFd file(::mkstemp(temporary.data()));
+    if (!file.valid())
+        return;
+    std::string_view rest = text;
+    while (!rest.empty()) {
+        const ssize_t written = ::write(file.get(), rest.data(), rest.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            ::unlink(temporary.c_str());
+            return;
+        }
+        rest.remove_prefix(static_cast<std::size_t>(written));
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        ::unlink(temporary.c_str());
+}
+
+// Writes each path with the NUL byte that ends it, all of it or until stdout fails.
+void PrintPath(const std::string& path)
+{
+    std::fwrite(path.c_str(), 1, path.size() + 1, stdout);
+}
+
+} // namespace
 
 int RunnerMain(int argc, char** argv) noexcept
 {
     // Run without a window: whatever happens stays inside.
     try {
-        if (argc >= 2 && argv[1])
-            RunBatchFile(argv[1], BatchVariables::FromProcess());
+        const std::vector<std::string_view> args(argv + 1, argv + argc);
+        const BatchVariables variables = BatchVariables::FromProcess();
+        const bool foldersFound = FindsWindowsFolders(variables);
+        if (args.size() == 2 && args[0] == "--dry-run") {
+            BatchEffects effects(PrintPath);
+            RunBatchFile(std::string(args[1]), variables, effects);
+            std::fflush(stdout);
+            return foldersFound ? 0 : 1;
+        }
+        if (args.size() == 3 && args[0] == "--report") {
+            BatchEffects effects;
+            RunBatchFile(std::string(args[2]), variables, effects);
+            WriteReport(std::string(args[1]), ReportText(foldersFound, effects));
+            return 0;
+        }
+        if (!args.empty())
+            RunBatchFile(std::string(args[0]), variables);
     } catch (...) {
     }
     return 0;

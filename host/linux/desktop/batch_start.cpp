@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the system-junk batch: vantrel-batch (installed or beside the program), as a detached
-// process with no terminal and no output, never awaited and never left a zombie.
+// process with no terminal and no output, never awaited and never left a zombie; it leaves
+// its report beside the batch.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <string>
 
+#include "host/linux/batch_report.h"
 #include "host/linux/install_layout.h"
 #include "host/linux/linux_host.h"
 #include "host/path.h"
@@ -25,8 +27,12 @@ void LinuxHost::startBatch(const std::string& path)
     const std::string program = CompanionProgram(module, "vantrel-batch");
     const std::string directory = DirectoryOf(path);
     std::string argument0 = program;
+    std::string option = "--report";
+    std::string report = BatchReportPath(path);
     std::string argument1 = path;
-    char* const argv[] = {argument0.data(), argument1.data(), nullptr};
+    char* const argv[] = {argument0.data(), option.data(), report.data(), argument1.data(), nullptr};
+    // The report of an earlier run must not pass for this one's.
+    ::unlink(report.c_str());
 
     const pid_t child = ::fork();
     if (child < 0)

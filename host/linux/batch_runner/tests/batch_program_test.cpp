@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <set>
 #include <thread>
 
 #include "cleanup/system_batch.h"
@@ -23,6 +25,7 @@
 namespace {
 
 using batchtest::Isolate;
+using batchtest::Listing;
 using batchtest::WindowsTree;
 using batchtest::Without;
 using testsupport::ReadWholeFile;
@@ -91,14 +94,78 @@ TEST_F(BatchProgram, ArgumentsItDoesNotKnowAreRefusedBeforeAnythingRuns)
     isolate(windows.environment());
     const auto before = windows.listing();
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{VANTREL_BATCH, "--help"},
-             {VANTREL_BATCH, "-x", batch}, {VANTREL_BATCH, batch, batch}, {VANTREL_BATCH, batch, "--"}}) {
+    for (const std::vector<std::string>& args :
+        {std::vector<std::string>{VANTREL_BATCH, "--help"}, {VANTREL_BATCH, "-x", batch},
+            {VANTREL_BATCH, batch, batch}, {VANTREL_BATCH, batch, "--"}, {VANTREL_BATCH, "--dry-run"},
+            {VANTREL_BATCH, "--dry-run", "--report", batch}, {VANTREL_BATCH, "--report", batch},
+            {VANTREL_BATCH, "--report", "-x", batch}, {VANTREL_BATCH, batch, "--dry-run"}}) {
         const auto result = RunProgram(args);
         EXPECT_EQ(result.exitCode, 2) << ::testing::PrintToString(args);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "usage: vantrel-batch BATCHFILE\n");
+        EXPECT_EQ(result.err, "usage: vantrel-batch [--report REPORTFILE | --dry-run] BATCHFILE\n");
     }
     EXPECT_EQ(windows.listing(), before);
+}
+
+// Everything below c/ that the fixture's batch removes, as full paths.
+std::set<std::string> RemovedFiles(const WindowsTree& windows)
+{
+    std::set<std::string> files;
+    for (const auto& entry : WindowsTree::Junk())
+        if (!entry.ends_with("/"))
+            files.insert(windows.tree.path(entry));
+    return files;
+}
+
+std::set<std::string> NulSeparated(std::string_view text)
+{
+    std::set<std::string> paths;
+    while (!text.empty()) {
+        const auto end = text.find('\0');
+        paths.emplace(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return paths;
+}
+
+TEST_F(BatchProgram, ADryRunPrintsEachFileARunRemovesAndRemovesNothing)
+{
+    isolate(windows.environment());
+    const auto before = windows.listing();
+
+    const auto result = RunProgram({VANTREL_BATCH, "--dry-run", batch});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_TRUE(result.out.ends_with(std::string(1, '\0')));
+    EXPECT_EQ(NulSeparated(result.out), RemovedFiles(windows));
+    EXPECT_EQ(windows.listing(), before);
+
+    isolate({}); // HOME has no .wine
+    const auto none = RunProgram({VANTREL_BATCH, "--dry-run", batch});
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_EQ(windows.listing(), before);
+}
+
+TEST_F(BatchProgram, AReportSaysWhatTheRunRemovedOrThatItFoundNoWindowsFolders)
+{
+    windows.tree.file("c/big.log", std::string(700, 'x'));
+    const std::string report = scratch.path("Del.bat.report");
+    isolate({});
+    EXPECT_EQ(RunProgram({VANTREL_BATCH, "--report", report, batch}).exitCode, 0);
+    EXPECT_EQ(ReadWholeFile(report), "folders=0\nfiles=0\nbytes=0\n");
+
+    isolate(windows.environment());
+    const auto result = RunProgram({VANTREL_BATCH, "--report", report, batch});
+
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out + result.err, "");
+    // The fixture's own junk holds one byte a file.
+    const std::size_t junk = RemovedFiles(windows).size();
+    EXPECT_EQ(ReadWholeFile(report),
+        "folders=1\nfiles=" + std::to_string(junk + 1) + "\nbytes=" + std::to_string(700 + junk) + "\n");
+    EXPECT_EQ(Listing(scratch.root()), (std::set<std::string>{"Del.bat", "Del.bat.report"}));
 }
 
 TEST_F(BatchProgram, NeverEntersAnotherFileSystem)
@@ -246,6 +313,48 @@ TEST_F(BatchProgram, StartBatchStartsTheRunnerDetachedAndLeavesNoChild)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(windows.listing(), expected);
+}
+
+TEST_F(BatchProgram, TheHostReadsTheRunsReportAndPreviewsWhatARunRemoves)
+{
+    windows.tree.file("c/big.log", std::string(700, 'x'));
+    isolate(windows.environment());
+    InstalledHost host;
+    ASSERT_TRUE(host.batchReports());
+    scratch.file("Del.bat.report", "folders=1\nfiles=9\nbytes=9\n");
+    ASSERT_TRUE(host.batchReport(batch));
+    auto cleaned = Cleaned(windows);
+    cleaned.erase("c/big.log");
+
+    const host::BatchPreview preview = host.previewBatch(batch);
+
+    EXPECT_TRUE(preview.foldersFound);
+    std::set<std::string> previewed;
+    for (const auto& file : preview.files) {
+        previewed.insert(file.path);
+        EXPECT_EQ(file.foundIn.rootLength, host::DirectoryOf(file.path).size() - 1) << file.path;
+        EXPECT_TRUE(file.foundIn.directory.known()) << file.path;
+        EXPECT_TRUE(file.size.known) << file.path;
+        EXPECT_EQ(file.size.bytes, file.path.ends_with("big.log") ? 700u : 1u) << file.path;
+    }
+    auto expected = RemovedFiles(windows);
+    expected.insert(windows.tree.path("c/big.log"));
+    EXPECT_EQ(previewed, expected);
+
+    host.startBatch(batch);
+
+    // A report left by an earlier run is gone at once; this run's comes when it ends.
+    std::optional<host::BatchReport> got = host.batchReport(batch);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!got && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        got = host.batchReport(batch);
+    }
+    ASSERT_TRUE(got);
+    EXPECT_TRUE(got->foldersFound);
+    EXPECT_EQ(got->files, expected.size());
+    EXPECT_EQ(got->bytes, 700u + expected.size() - 1);
+    EXPECT_EQ(windows.listing(), cleaned);
 }
 
 } // namespace

@@ -141,6 +141,44 @@ TEST(BatchRunner, TheRealBatchRemovesExactlyWhatEachLineNames)
     EXPECT_EQ(windows.listing(), expected);
 }
 
+// A dry run lists each file the real run then removes, once, with the same count and
+// bytes, and removes nothing; the real run's own count and bytes say what it removed.
+TEST(BatchRunner, ADryRunListsExactlyWhatTheRunThenRemoves)
+{
+    WindowsTree windows;
+    windows.tree.file("c/big.tmp", std::string(1000, 'x'));
+    windows.tree.file("c/users/me/Recent/two.lnk", "22"); // named by two lines
+    const auto before = windows.listing();
+    std::vector<std::string> listed;
+    cleanup::batch::BatchEffects dryRun([&](const std::string& path) { listed.push_back(path); });
+
+    cleanup::batch::RunBatchText(RealBatchText(), windows.variables(), dryRun);
+
+    EXPECT_EQ(windows.listing(), before);
+    cleanup::batch::BatchEffects run;
+    cleanup::batch::RunBatchText(RealBatchText(), windows.variables(), run);
+    const auto after = windows.listing();
+    std::set<std::string> removed;
+    for (const auto& entry : before)
+        if (!after.contains(entry) && !entry.ends_with("/"))
+            removed.insert(windows.tree.path(entry));
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), removed);
+    EXPECT_EQ(listed.size(), removed.size()); // each once
+    EXPECT_EQ(run.files(), removed.size());
+    EXPECT_EQ(run.bytes(), 1000u + 2u + (removed.size() - 2)); // the fixture's other files hold one byte
+    EXPECT_EQ(dryRun.files(), run.files());
+    EXPECT_EQ(dryRun.bytes(), run.bytes());
+}
+
+TEST(BatchRunner, ReportsWhetherItFoundWindowsFoldersAndWhatItRemoved)
+{
+    WindowsTree windows;
+    EXPECT_TRUE(cleanup::batch::FindsWindowsFolders(windows.variables()));
+    EXPECT_FALSE(cleanup::batch::FindsWindowsFolders(BatchVariables::FromEnvironment({"HOME=/nonexistent"})));
+    cleanup::batch::BatchEffects effects;
+    EXPECT_EQ(cleanup::batch::ReportText(false, effects), "folders=0\nfiles=0\nbytes=0\n");
+}
+
 TEST(BatchRunner, CommandsAndOptionsOneLineAtATime)
 {
     struct Case
