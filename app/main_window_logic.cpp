@@ -142,6 +142,7 @@ void MainWindowLogic::runDeletePass(bool tickedOnly)
         keepList_.clear();
         deleting_ = false;
         view_.enableListCommands(true);
+        view_.focusResultList();
     });
     deleteEntries(tickedOnly);
 }

@@ -65,6 +65,9 @@ public:
     virtual void showProductPage(const std::string& address) = 0;
     // The controls take the interface font `family` (empty: the window's own family).
     virtual void useInterfaceFont(const std::string& family) = 0;
+    // The keyboard focus goes to the result list (after a delete pass, so that a key
+    // pressed next acts on the list rather than on a command).
+    virtual void focusResultList() = 0;
 
     // Event points for one long loop; `bringUpToDate` shows where it stands (queued rows,
     // status text) and runs before events, though less often.

@@ -3,6 +3,7 @@
 
 #include <QChildEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QUrlQuery>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
@@ -97,9 +98,26 @@ ProductPage::~ProductPage()
 
 void ProductPage::childEvent(QChildEvent* event)
 {
-    if ((event->added() || event->polished()) && event->child()->isWidgetType())
+    if ((event->added() || event->polished()) && event->child()->isWidgetType()) {
         static_cast<QWidget*>(event->child())->setFocusPolicy(Qt::ClickFocus);
+        event->child()->installEventFilter(this);
+    }
     QWebEngineView::childEvent(event);
+}
+
+// What renders the page would take Tab to its links and keep the keyboard in the strip.
+bool ProductPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+            const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            QWidget::focusNextPrevChild(!backwards);
+            return true;
+        }
+    }
+    return QWebEngineView::eventFilter(watched, event);
 }
 
 void ProductPage::navigate(const QString& address)

@@ -52,8 +52,10 @@ signals:
     void documentError(const QString& message);
 
 protected:
-    // The strip is reached by the mouse only: Tab passes over it and whatever renders it.
+    // The strip is reached by the mouse only: Tab passes over it and whatever renders it,
+    // and once clicked into, Tab and Shift+Tab lead out of it to the window's next control.
     void childEvent(QChildEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void finished(bool ok);

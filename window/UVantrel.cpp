@@ -12,12 +12,15 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QWindow>
 
+#include "app/window_geometry.h"
 #include "app/window_texts.h"
 #include "host/host.h"
 #include "integration/product_page.h"
@@ -41,6 +44,7 @@ TFVantrel::TFVantrel(host::Host& host, QWidget* parent)
     frameCaption_ = windowTitle();
     DirectoryListBox1->setProtectedFolders(&logic_->protectedFolders());
     wireHandlers();
+    showTickKeysInMenu();
     logic_->showDrives(QFile::encodeName(QDir::currentPath()).toStdString());
 
     ApplicationEvents::setOnException(
@@ -111,6 +115,34 @@ void TFVantrel::wireClearSystemItems()
         [this] { Guarded([this] { logic_->previewClearSystem(); }); });
     connect(ClearSystemWatch1, &QTimer::timeout, this,
         [this] { Guarded([this] { logic_->clearSystemWatched(); }); });
+}
+
+// The tick items show the keys the result list takes for them. The list handles those
+// keys itself; the items' shortcuts only label them (bound to the menu's own focus, which
+// a popup never takes), so no key acts twice.
+void TFVantrel::showTickKeysInMenu()
+{
+    const std::initializer_list<std::pair<QAction*, QKeyCombination>> keys{
+        {TickAll1, ResultListView::kTickAllKey}, {TickNone1, ResultListView::kTickNoneKey},
+        {InvertTicks1, ResultListView::kInvertTicksKey}};
+    for (const auto& [action, key] : keys) {
+        action->setShortcut(QKeySequence(key));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+    }
+}
+
+// The window as designed where the screen has room for it, frame included, else as large
+// as fits.
+void TFVantrel::fitIntoScreen()
+{
+    const QRect design = geometry();
+    const QRect room = screen()->availableGeometry();
+    const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+    const app::Box fitted = app::FitWindow({design.x(), design.y(), design.width(), design.height()},
+        {room.x(), room.y(), room.width(), room.height()},
+        {frame.left(), frame.top(), frame.right(), frame.bottom()});
+    setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
 }
 
 std::string TFVantrel::driveRoot(int row) const
@@ -297,6 +329,11 @@ void TFVantrel::useInterfaceFont(const std::string& family)
     suiPageControl1->tabBar()->setFont(windowFont);
 }
 
+void TFVantrel::focusResultList()
+{
+    suiCheckListBox1->setFocus(Qt::OtherFocusReason);
+}
+
 std::unique_ptr<app::EventPoints> TFVantrel::eventPoints(std::function<void()> bringUpToDate)
 {
     return std::make_unique<EventPump>(std::move(bringUpToDate));
@@ -325,6 +362,16 @@ void TFVantrel::contextMenuEvent(QContextMenuEvent* event)
     }
     PopupMenu1->popup(event->globalPos());
     event->accept();
+}
+
+// On its first showing the window's frame is known: the window fits the screen with it.
+void TFVantrel::showEvent(QShowEvent* event)
+{
+    if (!fittedIntoScreen_) {
+        fittedIntoScreen_ = true;
+        fitIntoScreen();
+    }
+    QMainWindow::showEvent(event);
 }
 
 void TFVantrel::closeEvent(QCloseEvent* event)

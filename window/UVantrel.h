@@ -60,6 +60,7 @@ public:
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // app::WindowView
@@ -80,11 +81,14 @@ private:
     std::vector<std::string> batchLines() const override;
     void showProductPage(const std::string& address) override;
     void useInterfaceFont(const std::string& family) override;
+    void focusResultList() override;
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override;
 
     void wireHandlers();
     void wireClearSystemItems();
     void nameControls(const app::WindowTexts& texts);
+    void showTickKeysInMenu();
+    void fitIntoScreen();
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);
 
@@ -93,4 +97,5 @@ private:
     ResultListModel* keepList_ = nullptr;
     std::unique_ptr<app::MainWindowLogic> logic_;
     QString frameCaption_;
+    bool fittedIntoScreen_ = false;
 };

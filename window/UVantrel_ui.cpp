@@ -24,6 +24,7 @@
 #include "integration/product_page.h"
 #include "search/junk_types.h"
 #include "window/byte_text.h"
+#include "window/command_row.h"
 #include "window/directory_list.h"
 #include "window/result_list_model.h"
 #include "window/result_list_view.h"
@@ -69,33 +70,39 @@ void TFVantrel::setupUi(
 
 void TFVantrel::buildCommandRow()
 {
-    suiImagePanel1 = new QFrame(suiForm1);
+    // The row keeps these places while it is wide enough, and wraps its controls when not.
+    auto* row = new CommandRow(52, suiForm1);
+    suiImagePanel1 = row;
     suiImagePanel1->setObjectName(QStringLiteral("suiImagePanel1"));
-    suiImagePanel1->setFixedHeight(52);
 
     DriveComboBox1 = new QComboBox(suiImagePanel1);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));
-    DriveComboBox1->setGeometry(8, 17, 145, 19);
+    row->place(DriveComboBox1, QRect(8, 17, 145, 19));
     DriveComboBox1->setFont(DesignFont());
 
     eFileType = new QLineEdit(FromBytes(search::kDefaultMasks), suiImagePanel1);
     eFileType->setObjectName(QStringLiteral("eFileType"));
-    eFileType->setGeometry(160, 16, 113, 21);
+    row->place(eFileType, QRect(160, 16, 113, 21));
     eFileType->setFont(DesignFont());
 
-    auto button = [this](const char* name, const QString& caption, int left, int width) {
+    auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, suiImagePanel1);
         b->setObjectName(QLatin1String(name));
-        b->setGeometry(left, 13, width, 27);
         return b;
     };
-    suiButton2 = button("suiButton2", QStringLiteral("搜索"), 279, 68);
-    suiButton4 = button("suiButton4", QStringLiteral("全盘搜索"), 351, 68);
-    suiButton3 = button("suiButton3", QStringLiteral("停止"), 423, 68);
-    suiButton5 = button("suiButton5", QStringLiteral("删除"), 495, 65);
-    suiButton1 = button("suiButton1", QStringLiteral("全部清除"), 567, 70);
-    suiButton6 = button("suiButton6", QStringLiteral("清除系统垃圾"), 640, 97);
-    suiButton7 = button("suiButton7", QStringLiteral("批量换名"), 741, 68);
+    suiButton2 = button("suiButton2", QStringLiteral("搜索"));
+    suiButton4 = button("suiButton4", QStringLiteral("全盘搜索"));
+    suiButton3 = button("suiButton3", QStringLiteral("停止"));
+    suiButton5 = button("suiButton5", QStringLiteral("删除"));
+    suiButton1 = button("suiButton1", QStringLiteral("全部清除"));
+    suiButton6 = button("suiButton6", QStringLiteral("清除系统垃圾"));
+    const std::initializer_list<std::pair<QPushButton*, QRect>> places{{suiButton2, {279, 13, 68, 27}},
+        {suiButton4, {351, 13, 68, 27}}, {suiButton3, {423, 13, 68, 27}}, {suiButton5, {495, 13, 65, 27}},
+        {suiButton1, {567, 13, 70, 27}}, {suiButton6, {640, 13, 97, 27}}};
+    for (const auto& [b, place] : places)
+        row->place(b, place);
+    suiButton7 = button("suiButton7", QStringLiteral("批量换名"));
+    suiButton7->setGeometry(741, 13, 68, 27);
     suiButton7->hide();
 
     asp = new QLineEdit(QStringLiteral("htm"), suiImagePanel1);
@@ -250,8 +257,11 @@ void TFVantrel::chainTabOrder()
         suiCheckListBox1};
     for (auto it = order.begin(); std::next(it) != order.end(); ++it)
         QWidget::setTabOrder(*it, *std::next(it));
-    // The tab bar takes the focus for the page control; the control itself is no second stop
-    // (setting its policy passes to the tab bar, which gets its own back).
+    // The tab bar takes the focus for the page control; the control itself is no second stop.
+    // Nor does it stand for the tab bar where it sits in the chain, after the result list, as
+    // its focus proxy would: Tab from the list would go back to the tab bar, never round to
+    // the drive list.
+    suiPageControl1->setFocusProxy(nullptr);
     suiPageControl1->setFocusPolicy(Qt::NoFocus);
     suiPageControl1->tabBar()->setFocusPolicy(Qt::TabFocus);
 }

@@ -64,12 +64,12 @@ void ResultListView::toggleSelected()
 void ResultListView::keyPressEvent(QKeyEvent* event)
 {
     const auto modifiers = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
-    const bool control = modifiers == Qt::ControlModifier;
-    if (control && event->key() == Qt::Key_A)
+    const QKeyCombination pressed(modifiers, static_cast<Qt::Key>(event->key()));
+    if (pressed == kTickAllKey)
         tickAll();
-    else if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && event->key() == Qt::Key_A)
+    else if (pressed == kTickNoneKey)
         tickNone();
-    else if (control && event->key() == Qt::Key_I)
+    else if (pressed == kInvertTicksKey)
         invertTicks();
     else if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Space)
         toggleSelected();

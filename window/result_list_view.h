@@ -13,7 +13,12 @@ class ResultListView final : public QListView
 public:
     explicit ResultListView(QWidget* parent = nullptr);
 
-    // Ticks every row, none, or flips every tick (Ctrl+A, Ctrl+Shift+A, Ctrl+I).
+    // The keys that tick every row, none, or flip every tick; the menu shows them.
+    static constexpr QKeyCombination kTickAllKey{Qt::ControlModifier, Qt::Key_A};
+    static constexpr QKeyCombination kTickNoneKey{Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_A};
+    static constexpr QKeyCombination kInvertTicksKey{Qt::ControlModifier, Qt::Key_I};
+
+    // Ticks every row, none, or flips every tick (the keys above).
     void tickAll();
     void tickNone();
     void invertTicks();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/result_row_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include "app/list_summary.h"
@@ -25,6 +26,13 @@ QString MutedText(const QModelIndex& index)
 } // namespace
 
 void ResultRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    paintRow(painter, option, index);
+    paintTickOfSelectedRow(painter, option, index);
+}
+
+void ResultRowDelegate::paintRow(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString text = MutedText(index);
@@ -58,4 +66,25 @@ void ResultRowDelegate::paint(
     painter->setFont(option.font);
     painter->drawText(rest.rect.adjusted(kMargin, 0, -kMargin, 0), Qt::AlignRight | Qt::AlignVCenter, text);
     painter->restore();
+}
+
+// The style draws a selected row's tick in the row's text colour, white, inside a box
+// as white: drawn again in the list's own colours, the tick shows as it does elsewhere.
+void ResultRowDelegate::paintTickOfSelectedRow(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem tick = option;
+    initStyleOption(&tick, index);
+    if (!(tick.state & QStyle::State_Selected) || !(tick.features & QStyleOptionViewItem::HasCheckIndicator))
+        return;
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    tick.rect = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &tick, widget);
+    tick.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    tick.state |= tick.checkState == Qt::Checked  ? QStyle::State_On
+        : tick.checkState == Qt::PartiallyChecked ? QStyle::State_NoChange
+                                                  : QStyle::State_Off;
+    if (widget)
+        tick.palette = widget->palette();
+    style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &tick, painter, widget);
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Paints a result-list row as the path with its tick, and the file's size after it,
-// right-aligned and muted.
+// right-aligned and muted; a selected row's tick stays as clear as an unselected one's.
 #pragma once
 
 #include <QStyledItemDelegate>
@@ -13,4 +13,9 @@ public:
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void paintTickOfSelectedRow(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

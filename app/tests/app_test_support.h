@@ -83,6 +83,7 @@ public:
     std::vector<std::string> batchLines() const override { return lines; }
     void showProductPage(const std::string& address) override { page = address; }
     void useInterfaceFont(const std::string& family) override { font = family; }
+    void focusResultList() override { listFocusedWithCommands.push_back(listCommandsEnabled); }
     // Every long loop runs its events at every point, and `duringEvents` with them.
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override
     {
@@ -106,6 +107,7 @@ public:
     std::vector<std::string> lines;
     std::string page;
     std::string font;
+    std::vector<bool> listFocusedWithCommands; // each focus on the list: were the commands on?
     int loops = 0; // searches and delete passes begun
     std::function<void()> duringEvents;
 

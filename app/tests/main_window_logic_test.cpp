@@ -164,6 +164,24 @@ TEST_F(JunkTree, NothingElseChangesTheListWhileAPassRuns)
     EXPECT_TRUE(testsupport::Exists(a));
 }
 
+// After Delete or Delete All the keyboard is on the list again, once the commands are
+// back on (the button that had it was off meanwhile); a pass tried inside one, and a
+// search, leave the focus where it is.
+TEST_F(JunkTree, AfterAPassTheFocusReturnsToTheList)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> passes
+        = {{"Delete", [this] { logic().deleteTicked(); }}, {"Delete All", [this] { logic().deleteAll(); }}};
+    for (const auto& [name, pass] : passes) {
+        logic().search();
+        EXPECT_EQ(view.listFocusedWithCommands, std::vector<bool>{}) << name;
+        view.duringEvents = [this] { logic().deleteAll(); };
+        pass();
+        view.duringEvents = nullptr;
+        EXPECT_EQ(view.listFocusedWithCommands, std::vector<bool>{true}) << name;
+        view.listFocusedWithCommands.clear();
+    }
+}
+
 TEST_F(AppTest, ClearSystemWritesTheBatchAndWaitsForIt)
 {
     view.lines = {"del first.tmp", "del second.tmp"};

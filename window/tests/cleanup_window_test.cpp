@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Delete, Delete All and Clear System on the real window, deleting real files in
-// temporary trees. Runs as an unprivileged user, so that permissions hold.
+// temporary trees, and where the keyboard is after a pass. Runs as an unprivileged user,
+// so that permissions hold.
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
@@ -35,6 +36,7 @@
 #include "window/directory_list.h"
 #include "window/event_pump.h"
 #include "window/result_list_model.h"
+#include "window/tests/show_active.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
 
@@ -263,6 +265,29 @@ private slots:
         for (const auto& file : files)
             QVERIFY(!Exists(file));
         QCOMPARE(window.StatusBar1->currentMessage(), Message(files[2], "OK"));
+    }
+
+    // Delete and Delete All started from the keyboard leave it on the result list, not on
+    // the next button that was on while theirs were off (Clear System, one key from its batch).
+    void afterAPassTheKeyboardIsOnTheResultList()
+    {
+        TempTree tree;
+        TestHost host;
+        TFVantrel window(host);
+        QVERIFY(ShowActive(window));
+        for (QPushButton* button : {window.suiButton5, window.suiButton1}) {
+            const Paths files = {tree.file("a.tmp"), tree.file("b.tmp")};
+            List(window, files, {0});
+            button->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(button->hasFocus());
+
+            QTest::keyClick(button, Qt::Key_Space);
+
+            QVERIFY2(!Exists(files[0]), qPrintable(button->objectName()));
+            QVERIFY2(window.suiCheckListBox1->hasFocus(),
+                qPrintable(button->objectName() + QStringLiteral(": focus on ")
+                    + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString())));
+        }
     }
 
     void aFileThatResistsStaysListedWithTheFailureMessage()

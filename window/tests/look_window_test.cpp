@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // How the window reads and is reached: the DeepBlue colours under light and dark desktop
 // palettes, the title the platform shows, the directory list's order, indent and type-ahead,
-// each drive's own current directory, accessible names and the Tab order.
+// each drive's own current directory, accessible names, the Tab order going round, the
+// focus ring and the tick in a selected row.
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -29,6 +31,8 @@
 #include "window/UVantrel.h"
 #include "window/application_setup.h"
 #include "window/directory_list.h"
+#include "window/result_list_model.h"
+#include "window/tests/show_active.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
 
@@ -172,6 +176,53 @@ int FirstInkColumn(const QImage& image, const QRect& row, QRgb background)
         }
     }
     return -1;
+}
+
+// The name a focus chain shows for a widget.
+QString FocusName(QWidget* focus)
+{
+    return !focus                        ? QString()
+        : !focus->objectName().isEmpty() ? focus->objectName()
+                                         : QString::fromLatin1(focus->metaObject()->className());
+}
+
+// Pressing `key` `steps` times from the focus: the focus before and after each press.
+QStringList FocusChain(Qt::Key key, int steps)
+{
+    QStringList seen{FocusName(QApplication::focusWidget())};
+    for (int step = 0; step < steps; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        seen << FocusName(QApplication::focusWidget());
+    }
+    return seen;
+}
+
+// The lowest and the highest contrast any two pixels of `area` make.
+double InkContrast(const QImage& image, const QRect& area)
+{
+    double darkest = 1;
+    double lightest = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const double luminance = Luminance(image.pixelColor(x, y));
+            darkest = std::min(darkest, luminance);
+            lightest = std::max(lightest, luminance);
+        }
+    }
+    return (lightest + 0.05) / (darkest + 0.05);
+}
+
+// The tick box of the result list's `row`, in the list's viewport.
+QRect TickBox(QListView& list, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(&list);
+    option.widget = &list;
+    option.index = list.model()->index(row, 0);
+    option.rect = list.visualRect(option.index);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = option.index.data().toString();
+    return list.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &list);
 }
 
 } // namespace
@@ -460,6 +511,120 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), window.cbFileTypeList);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), window.suiCheckListBox1);
+    }
+
+    // Tab goes from the drive list through every control and back to it; Shift+Tab goes
+    // the same way backwards. The product page strip, loaded, is no stop on the way.
+    void tabGoesRoundEveryControlAndBack()
+    {
+        TestHost host;
+        TFVantrel window(host);
+        QVERIFY(ShowActive(window));
+        QTRY_VERIFY_WITH_TIMEOUT(!window.WebBrowser2->busy(), 60000);
+        window.DriveComboBox1->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), window.DriveComboBox1);
+
+        const QStringList round{QStringLiteral("DriveComboBox1"), QStringLiteral("eFileType"),
+            QStringLiteral("suiButton2"), QStringLiteral("suiButton4"), QStringLiteral("suiButton3"),
+            QStringLiteral("suiButton5"), QStringLiteral("suiButton1"), QStringLiteral("suiButton6"),
+            QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("DirectoryListBox1"),
+            QStringLiteral("suiCheckListBox1"), QStringLiteral("DriveComboBox1")};
+        const int steps = static_cast<int>(round.size()) - 1;
+        QCOMPARE(FocusChain(Qt::Key_Tab, steps), round);
+        QCOMPARE(FocusChain(Qt::Key_Tab, steps), round); // and again: the round holds
+        QStringList back = round;
+        std::reverse(back.begin(), back.end());
+        QCOMPARE(FocusChain(Qt::Key_Backtab, steps), back);
+
+        // A click into the strip may focus it; Tab leads out of it into the round again.
+        window.WebBrowser2->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY2(round.contains(FocusName(QApplication::focusWidget())),
+            qPrintable(FocusName(QApplication::focusWidget())));
+    }
+
+    // A control with the keyboard shows a ring that differs from its look without it by
+    // at least 3:1, on every side, in the DeepBlue style.
+    void theFocusedControlShowsAClearRing()
+    {
+        TestHost host;
+        TFVantrel window(host);
+        QVERIFY(ShowActive(window));
+        const std::vector<QWidget*> controls{window.DriveComboBox1, window.eFileType, window.suiButton2,
+            window.suiButton4, window.suiButton3, window.suiButton5, window.suiButton1, window.suiButton6,
+            window.DirectoryListBox1, window.suiCheckListBox1};
+        for (QWidget* control : controls) {
+            // Away from the control: the status bar takes no focus, so use another control.
+            (control == window.suiButton2 ? window.suiButton3 : window.suiButton2)
+                ->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!control->hasFocus());
+            const QImage without = control->grab().toImage();
+            control->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(control->hasFocus());
+            const QImage with = control->grab().toImage();
+            QCOMPARE(with.size(), without.size());
+            const int w = with.width();
+            const int h = with.height();
+            // On each side, in the middle, the ring is there (the edge changed) and stands out:
+            // it changes what it covers by 3:1, or stands 3:1 from what it borders inside (a
+            // drop-down list's arrow and a list's scroll bar have lines of their own there).
+            const std::vector<std::pair<QPoint, QPoint>> sides{{{0, h / 2}, {1, 0}},
+                {{w - 1, h / 2}, {-1, 0}}, {{w / 2, 0}, {0, 1}}, {{w / 2, h - 1}, {0, -1}}};
+            for (const auto& [edge, inwards] : sides) {
+                double stands = 0;
+                for (const QPoint at : {edge, edge + inwards}) {
+                    stands = std::max(stands, Contrast(with.pixelColor(at), without.pixelColor(at)));
+                    stands = std::max(stands, Contrast(with.pixelColor(at), with.pixelColor(at + inwards)));
+                }
+                QVERIFY2(with.pixelColor(edge) != without.pixelColor(edge) && stands >= 3.0,
+                    qPrintable(QStringLiteral("%1 at %2,%3: %4 focused, %5 not, %6:1 at best")
+                                   .arg(control->objectName())
+                                   .arg(edge.x())
+                                   .arg(edge.y())
+                                   .arg(with.pixelColor(edge).name(), without.pixelColor(edge).name())
+                                   .arg(stands, 0, 'f', 2)));
+            }
+        }
+    }
+
+    // In a selected row, the tick stands out from its box by at least 3:1, as it does in
+    // a row not selected; an empty box in a selected row stays empty.
+    void aTickReadsInASelectedRow()
+    {
+        TempTree tree;
+        TestHost host;
+        TFVantrel window(host);
+        QVERIFY(ShowActive(window));
+        window.results()->reset({{tree.file("ticked.tmp"), {}, true, {}, {}},
+            {tree.file("selected.tmp"), {}, false, {}, {}}, {tree.file("plain.tmp"), {}, true, {}, {}}});
+        QListView& list = *window.suiCheckListBox1;
+        list.setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list.hasFocus());
+        list.selectionModel()->select(QItemSelection(window.results()->index(0), window.results()->index(1)),
+            QItemSelectionModel::Select);
+
+        const QImage image = list.viewport()->grab().toImage();
+        const qreal ratio = image.devicePixelRatio();
+        auto inside = [&](int row) {
+            // The box's inside, clear of its frame.
+            const QRect box = TickBox(list, row).adjusted(3, 3, -3, -3);
+            return QRect((box.topLeft() * ratio), (box.size() * ratio));
+        };
+        struct Case
+        {
+            const char* what;
+            int row;
+            bool ink;
+        };
+        for (const Case& c : {Case{"ticked, selected", 0, true}, Case{"empty, selected", 1, false},
+                 Case{"ticked, not selected", 2, true}}) {
+            const double contrast = InkContrast(image, inside(c.row));
+            const QByteArray where = QByteArray(c.what) + ": " + QByteArray::number(contrast, 'f', 2) + ":1";
+            if (c.ink)
+                QVERIFY2(contrast >= 3.0, where.constData());
+            else
+                QVERIFY2(contrast < 1.5, where.constData());
+        }
     }
 
 private:

@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyleOptionMenuItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -35,6 +36,7 @@
 #include "window/directory_list.h"
 #include "window/event_pump.h"
 #include "window/result_list_model.h"
+#include "window/tests/show_active.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
 
@@ -123,6 +125,20 @@ void FillForAStop(const TempTree& tree)
     for (int i = 0; i < 20; ++i)
         tree.file("f" + std::to_string(i) + ".tmp");
     tree.file("sub/late.tmp");
+}
+
+// Reaches a menu's protected item option through a pointer to the member.
+struct MenuProbe : QMenu
+{
+    static constexpr auto kInitStyleOption = &MenuProbe::initStyleOption;
+};
+
+// The text a menu draws for `action`: its caption, then a tab and the shortcut it shows.
+QString MenuItemText(QMenu& menu, QAction* action)
+{
+    QStyleOptionMenuItem option;
+    (menu.*MenuProbe::kInitStyleOption)(&option, action);
+    return option.text;
 }
 
 } // namespace
@@ -602,6 +618,40 @@ private slots:
         QCOMPARE(window.N3->text(), QStringLiteral("日本語"));
         QCOMPARE(window.TickAll1->text(), QStringLiteral("Tick all"));
         QCOMPARE(window.InvertTicks1->text(), QStringLiteral("Invert ticks"));
+    }
+
+    // Opened on the result list, the menu shows beside each tick item the key the list
+    // takes for it; on the list, the key acts once.
+    void theMenuShowsTheTickItemsKeys()
+    {
+        TempTree tree;
+        TestHost host;
+        TFVantrel window(host);
+        QVERIFY(ShowActive(window));
+        window.results()->reset(
+            {{tree.file("a.tmp"), {}, true, {}, {}}, {tree.file("b.tmp"), {}, false, {}, {}}});
+        QListView* list = window.suiCheckListBox1;
+        list->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(list->hasFocus());
+        QContextMenuEvent event(
+            QContextMenuEvent::Mouse, QPoint(5, 5), list->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(list->viewport(), &event);
+        QTRY_VERIFY(window.PopupMenu1->isVisible());
+
+        const std::vector<std::pair<QAction*, QString>> items{
+            {window.TickAll1, QStringLiteral("Tick all\tCtrl+A")},
+            {window.TickNone1, QStringLiteral("Tick none\tCtrl+Shift+A")},
+            {window.InvertTicks1, QStringLiteral("Invert ticks\tCtrl+I")}};
+        for (const auto& [action, text] : items)
+            QCOMPARE(MenuItemText(*window.PopupMenu1, action), text);
+        // The languages show no keys.
+        QCOMPARE(MenuItemText(*window.PopupMenu1, window.English1), QStringLiteral("English"));
+
+        window.PopupMenu1->hide();
+        QTest::keyClick(list, Qt::Key_I, Qt::ControlModifier);
+        QCOMPARE(Ticks(window), (std::vector<bool>{false, true}));
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(Ticks(window), (std::vector<bool>{false, false}));
     }
 
 private:
