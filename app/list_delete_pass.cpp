@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/list_delete_pass.h"
 
-#include "app/list_summary.h"
 #include "app/result_list.h"
+#include "app/summary_line.h"
 #include "app/window_view.h"
 
 namespace app {
 
 ListDeletePass::ListDeletePass(
-    host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view)
-    : host_(host)
-    , keepList_(keepList)
+    ResultList& keepList, std::uint64_t toDelete, WindowView& view, SummaryLine& summary)
+    : keepList_(keepList)
     , view_(view)
+    , summary_(summary)
     , events_(view.eventPoints([this] { showProgress(); }))
 {
     progress_.toDelete = toDelete;
@@ -28,8 +28,10 @@ void ListDeletePass::showProgress()
 {
     keepList_.flush();
     const Progress& p = progress_;
-    view_.showSummary(p.ended ? DeletedSummary(host_, p.removed, p.resisted, p.freed)
-                              : DeletingSummary(host_, p.tried, p.toDelete));
+    if (p.ended)
+        summary_.deleted(p.removed, p.resisted, p.freed);
+    else
+        summary_.deleting(p.tried, p.toDelete);
     status_.showOn(view_);
 }
 

@@ -12,14 +12,11 @@
 #include "app/pending_status.h"
 #include "cleanup/delete_pass.h"
 
-namespace host {
-class Host;
-}
-
 namespace app {
 
 class EventPoints;
 class ResultList;
+class SummaryLine;
 class WindowView;
 
 class ListDeletePass final : public cleanup::DeletePassSink
@@ -37,7 +34,7 @@ public:
         std::uint64_t freed = 0;
         bool ended = false;
     };
-    ListDeletePass(host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view);
+    ListDeletePass(ResultList& keepList, std::uint64_t toDelete, WindowView& view, SummaryLine& summary);
     ~ListDeletePass() override;
     ListDeletePass(const ListDeletePass&) = delete;
     ListDeletePass& operator=(const ListDeletePass&) = delete;
@@ -50,9 +47,9 @@ public:
 private:
     void showProgress();
 
-    host::Host& host_;
     ResultList& keepList_;
     WindowView& view_;
+    SummaryLine& summary_;
     Progress progress_;
     std::unordered_set<std::string> resisted_; // the paths of the files that resisted
     PendingStatus status_;

@@ -8,11 +8,13 @@
 
 #include "app/list_delete_pass.h"
 #include "app/list_search.h"
+#include "app/list_summary.h"
 #include "app/result_list.h"
 #include "app/window_texts.h"
 #include "app/window_view.h"
 #include "cleanup/delete_pass.h"
 #include "cleanup/system_batch.h"
+#include "host/error.h"
 #include "host/host.h"
 #include "host/path.h"
 #include "integration/desktop_shortcut.h"
@@ -39,7 +41,31 @@ private:
     std::function<void()> done_;
 };
 
+// The language menu's item for the table `base`.
+LanguageItem LanguageItemOf(int base)
+{
+    switch (base) {
+    case lang::kChineseBase:
+        return LanguageItem::Chinese;
+    case lang::kEnglishBase:
+        return LanguageItem::English;
+    case lang::kTraditionalChineseBase:
+        return LanguageItem::TraditionalChinese;
+    case lang::kJapaneseBase:
+        return LanguageItem::Japanese;
+    default:
+        return LanguageItem::None;
+    }
+}
+
 } // namespace
+
+std::string ContainingFolder(std::string_view path)
+{
+    const std::string directory = host::DirectoryOf(path);
+    const std::vector<host::Ancestor> ancestors = host::Ancestors(directory);
+    return ancestors.empty() ? directory : ancestors.back().path;
+}
 
 MainWindowLogic::MainWindowLogic(
     host::Host& host, WindowView& view, ResultList& results, ResultList& keepList)
@@ -50,12 +76,17 @@ MainWindowLogic::MainWindowLogic(
     , driveDirectories_(host)
     , protectedFolders_(host)
     , patterns_(view, protectedFolders_.folders())
+    , summary_(host, view, results)
 {
     results_.append({}, {}); // the design's one empty entry
     results_.flush();
+    results_.onTicksChanged([this] { summary_.show(); });
 }
 
-MainWindowLogic::~MainWindowLogic() = default;
+MainWindowLogic::~MainWindowLogic()
+{
+    results_.onTicksChanged(nullptr);
+}
 
 void MainWindowLogic::showDrives(const std::string& startDirectory)
 {
@@ -98,7 +129,7 @@ void MainWindowLogic::runSearch(const std::function<void(ListSearch&)>& walk)
 {
     ++searching_;
     const ScopeEnd done([this] { --searching_; });
-    ListSearch run(host_, results_, view_, countSizes_);
+    ListSearch run(host_, results_, view_, summary_, countSizes_);
     walk(run);
 }
 
@@ -158,7 +189,7 @@ void MainWindowLogic::deleteEntries(bool tickedOnly)
         toDelete += !tickedOnly || ticked ? 1 : 0;
     }
     {
-        ListDeletePass pass(host_, keepList_, toDelete, view_);
+        ListDeletePass pass(keepList_, toDelete, view_, summary_);
         cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_.folders());
     }
     std::vector<ResultList::Entry> kept = keepList_.snapshot();
@@ -183,6 +214,7 @@ void MainWindowLogic::switchLanguage(int base)
 {
     lang::LanguageBase = base;
     applyLanguage();
+    showLanguageEverywhere();
     settingsInUse_.throwIfHeldSince(host_);
 }
 
@@ -190,6 +222,15 @@ void MainWindowLogic::applyLanguage()
 {
     lang::StoreLanguage(host_);
     view_.showTexts(LoadWindowTexts(host_));
+    view_.markLanguage(LanguageItemOf(lang::LanguageBase));
+}
+
+// After a switch, what the captions leave out follows the language too: the summary
+// says again what it said, and the product page strip opens the new table's page.
+void MainWindowLogic::showLanguageEverywhere()
+{
+    summary_.show();
+    view_.showProductPage(lang::Text(host_, lang::text::PageAddress));
 }
 
 PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& folder)
@@ -212,6 +253,40 @@ void MainWindowLogic::protectFolder(bool protect)
     protectedFolders_.set(menuFolder_, protect);
     view_.showProtectedFolders();
     settingsInUse_.throwIfHeldSince(host_);
+}
+
+bool MainWindowLogic::rowMenuOpened(std::optional<std::size_t> row)
+{
+    menuPath_.clear();
+    if (row && *row < results_.size())
+        menuPath_ = results_.path(*row);
+    return !menuPath_.empty();
+}
+
+void MainWindowLogic::openContainingFolder()
+{
+    openFolderOf(menuPath_);
+}
+
+void MainWindowLogic::copyPath()
+{
+    if (!menuPath_.empty())
+        view_.copyPath(menuPath_);
+}
+
+void MainWindowLogic::rowDoubleClicked(std::size_t row)
+{
+    if (row < results_.size())
+        openFolderOf(results_.path(row));
+}
+
+void MainWindowLogic::openFolderOf(std::string_view path)
+{
+    const std::string folder = ContainingFolder(path);
+    if (folder.empty())
+        return;
+    if (!view_.openFolder(folder))
+        throw host::Error(Fill(lang::Text(host_, lang::text::CannotOpenFolder), {folder}));
 }
 
 void MainWindowLogic::closing()

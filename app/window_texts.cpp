@@ -23,6 +23,8 @@ WindowTexts LoadWindowTexts(host::Host& host)
     texts.tickNone = text(t::TickNone);
     texts.invertTicks = text(t::InvertTicks);
     texts.protectFolder = text(t::ProtectFolder);
+    texts.openContainingFolder = text(t::OpenContainingFolder);
+    texts.copyPath = text(t::CopyPath);
     texts.driveListName = text(t::DriveListName);
     texts.maskFieldName = text(t::MaskFieldName);
     texts.directoryListName = text(t::DirectoryListName);

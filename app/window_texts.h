@@ -20,6 +20,8 @@ struct WindowTexts
     std::string fileTypeTab, directoryTab;
     // The context menu's items besides the languages.
     std::string tickAll, tickNone, invertTicks, protectFolder;
+    // The result list's row items.
+    std::string openContainingFolder, copyPath;
     // The names a screen reader announces.
     std::string driveListName, maskFieldName, directoryListName, fileTypeListName, resultListName,
         pageTabsName, statusLineName, productPageName;

@@ -79,9 +79,14 @@ private:
     std::vector<std::string> batchLines() const override;
     void showProductPage(const std::string& address) override;
     void useInterfaceFont(const std::string& family) override;
+    void markLanguage(app::LanguageItem item) override;
+    bool openFolder(const std::string& folder) override;
+    void copyPath(const std::string& path) override;
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override;
 
     void wireHandlers();
+    void wireRowItems();
+    void showRowItems(QContextMenuEvent* event);
     void nameControls(const app::WindowTexts& texts);
     template <typename Handler>
     void connectClick(QPushButton* button, Handler handler);

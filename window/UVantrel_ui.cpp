@@ -2,6 +2,7 @@
 // Builds the main window's controls: geometry, captions in the design's language, tab order.
 #include "window/UVantrel_ui.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -230,6 +231,16 @@ void TFVantrel::buildHidden(QMainWindow* FVantrel, ResultListModel* keepList)
     TickSeparator1->setSeparator(true);
     ProtectFolder1 = tickAction("ProtectFolder1", QStringLiteral("保护此文件夹"));
     ProtectFolder1->setCheckable(true);
+    OpenFolder1 = tickAction("OpenFolder1", QStringLiteral("打开文件所在的位置"));
+    CopyPath1 = tickAction("CopyPath1", QStringLiteral("复制路径"));
+    RowSeparator1 = new QAction(PopupMenu1);
+    RowSeparator1->setSeparator(true);
+    Languages1 = new QActionGroup(PopupMenu1);
+    Languages1->setObjectName(QStringLiteral("Languages1"));
+    for (QAction* language : {N1, English1, N2, N3}) {
+        language->setCheckable(true);
+        Languages1->addAction(language);
+    }
 }
 
 // Tab walks the command row left to right, then the left column, then the result list.

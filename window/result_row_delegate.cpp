@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/result_row_delegate.h"
 
+#include <QApplication>
 #include <QPainter>
 
 #include "app/list_summary.h"
@@ -23,6 +24,15 @@ QString MutedText(const QModelIndex& index)
 }
 
 } // namespace
+
+QRect ResultRowDelegate::tickBox(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QStyleOptionViewItem row = option;
+    initStyleOption(&row, index);
+    const QWidget* widget = option.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &row, widget);
+}
 
 void ResultRowDelegate::paint(
     QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

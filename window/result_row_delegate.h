@@ -13,4 +13,6 @@ public:
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where the row at `option.rect` draws its tick box: a click there flips the tick.
+    QRect tickBox(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 };

@@ -72,6 +72,13 @@ public:
     std::vector<std::string> batchLines() const override { return lines; }
     void showProductPage(const std::string& address) override { page = address; }
     void useInterfaceFont(const std::string& family) override { font = family; }
+    void markLanguage(app::LanguageItem item) override { language = item; }
+    bool openFolder(const std::string& folder) override
+    {
+        openedFolders.push_back(folder);
+        return folderOpens;
+    }
+    void copyPath(const std::string& path) override { copied = path; }
     // Every long loop runs its events at every point, and `duringEvents` with them.
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override
     {
@@ -94,6 +101,10 @@ public:
     std::vector<std::string> lines;
     std::string page;
     std::string font;
+    app::LanguageItem language = app::LanguageItem::None;
+    std::vector<std::string> openedFolders;
+    bool folderOpens = true; // what openFolder answers
+    std::string copied;
     int loops = 0; // searches and delete passes begun
     std::function<void()> duringEvents;
 
