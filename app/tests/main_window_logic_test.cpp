@@ -159,7 +159,8 @@ TEST_F(JunkTree, ASwitchShowsTheSummaryThePageAndTheMenuInTheNewLanguage)
         {16, app::LanguageItem::None},
         {lang::kEnglishBase, app::LanguageItem::English},
     };
-    for (const auto& [base, item] : cases) {
+    for (const auto& choice : cases) {
+        const int base = choice.base;
         logic().switchLanguage(base);
         auto text = [&](int offset) { return host.loadString(base + offset); };
         const std::string expected = text(lang::text::SearchedSummary).empty()
@@ -168,7 +169,7 @@ TEST_F(JunkTree, ASwitchShowsTheSummaryThePageAndTheMenuInTheNewLanguage)
                 + app::Fill(text(lang::text::TickedSummary), {"1", "512 bytes"});
         EXPECT_EQ(view.summary, expected) << base;
         EXPECT_EQ(view.page, text(lang::text::PageAddress)) << base;
-        EXPECT_EQ(view.language, item) << base;
+        EXPECT_EQ(view.language, choice.item) << base;
     }
     EXPECT_EQ(view.summary, english);
 }

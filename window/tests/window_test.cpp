@@ -573,9 +573,9 @@ private slots:
             {[&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); },
                 [&] { return QString(); }},
         };
-        for (std::size_t i = 0; i < steps.size(); ++i) {
-            steps[i].act();
-            QCOMPARE(window.ListSummary->text(), totals + steps[i].after());
+        for (const auto& step : steps) {
+            step.act();
+            QCOMPARE(window.ListSummary->text(), totals + step.after());
         }
     }
 
