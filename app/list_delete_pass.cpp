@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/list_delete_pass.h"
 
-#include "app/list_summary.h"
 #include "app/result_list.h"
+#include "app/summary_line.h"
 #include "app/window_view.h"
 
 namespace app {
 
 ListDeletePass::ListDeletePass(
-    host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view, bool toTrash)
-    : host_(host)
-    , keepList_(keepList)
+    ResultList& keepList, std::uint64_t toDelete, WindowView& view, SummaryLine& summary, bool toTrash)
+    : keepList_(keepList)
     , view_(view)
+    , summary_(summary)
     , toTrash_(toTrash)
     , events_(view.eventPoints([this] { showProgress(); }))
 {
@@ -29,15 +29,13 @@ void ListDeletePass::showProgress()
 {
     keepList_.flush();
     const Progress& p = progress_;
-    view_.showSummary(p.ended ? endSummary() : DeletingSummary(host_, p.tried, p.toDelete));
+    if (!p.ended)
+        summary_.deleting(p.tried, p.toDelete);
+    else if (toTrash_)
+        summary_.trashed(p.removed, p.resisted);
+    else
+        summary_.deleted(p.removed, p.resisted, p.freed);
     status_.showOn(view_);
-}
-
-std::string ListDeletePass::endSummary() const
-{
-    const Progress& p = progress_;
-    return toTrash_ ? TrashedSummary(host_, p.removed, p.resisted)
-                    : DeletedSummary(host_, p.removed, p.resisted, p.freed);
 }
 
 void ListDeletePass::setStatus(std::string_view text)

@@ -12,14 +12,11 @@
 #include "app/pending_status.h"
 #include "cleanup/delete_pass.h"
 
-namespace host {
-class Host;
-}
-
 namespace app {
 
 class EventPoints;
 class ResultList;
+class SummaryLine;
 class WindowView;
 
 class ListDeletePass final : public cleanup::DeletePassSink
@@ -38,7 +35,7 @@ public:
         bool ended = false;
     };
     // `toTrash`: the pass moves its files into the trash, and its summary says so.
-    ListDeletePass(host::Host& host, ResultList& keepList, std::uint64_t toDelete, WindowView& view,
+    ListDeletePass(ResultList& keepList, std::uint64_t toDelete, WindowView& view, SummaryLine& summary,
         bool toTrash = false);
     ~ListDeletePass() override;
     ListDeletePass(const ListDeletePass&) = delete;
@@ -51,11 +48,10 @@ public:
 
 private:
     void showProgress();
-    std::string endSummary() const;
 
-    host::Host& host_;
     ResultList& keepList_;
     WindowView& view_;
+    SummaryLine& summary_;
     Progress progress_;
     bool toTrash_;
     std::unordered_set<std::string> resisted_; // the paths of the files that resisted

@@ -3,21 +3,25 @@
 
 #include "app/list_summary.h"
 #include "app/result_list.h"
+#include "app/summary_line.h"
 #include "app/window_view.h"
+#include "search/junk_search.h"
 
 namespace app {
 
-ListSearch::ListSearch(host::Host& host, ResultList& results, WindowView& view, bool countSizes)
+ListSearch::ListSearch(
+    host::Host& host, ResultList& results, WindowView& view, SummaryLine& summary, bool countSizes)
     : host_(host)
     , results_(results)
     , view_(view)
+    , summary_(summary)
     , countSizes_(countSizes)
     , events_(view.eventPoints([this] { showProgress(); }))
 {
 }
 
-// The list and the status line show where the search stands when it returns, and
-// the status line whether it left folders out.
+// The list and the status line show where the search stands when it returns, the
+// status line whether it left folders out, and the summary whether Stop ended it.
 ListSearch::~ListSearch()
 {
     if (incomplete_)
@@ -26,14 +30,14 @@ ListSearch::~ListSearch()
     // Whole milliseconds, as the time was always read.
     const auto taken
         = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started_);
-    view_.showSummary(SearchedSummary(
-        host_, results_.fileCount(), results_.totalBytes(), static_cast<double>(taken.count()) / 1000.0));
+    summary_.searched(results_.fileCount(), results_.totalBytes(),
+        static_cast<double>(taken.count()) / 1000.0, search::StopRequested);
 }
 
 void ListSearch::showProgress()
 {
     results_.flush();
-    view_.showSummary(SearchingSummary(host_, results_.fileCount(), results_.totalBytes()));
+    summary_.searching(results_.fileCount(), results_.totalBytes());
     status_.showOn(view_);
 }
 

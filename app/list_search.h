@@ -18,13 +18,15 @@ namespace app {
 
 class EventPoints;
 class ResultList;
+class SummaryLine;
 class WindowView;
 
 class ListSearch final : public search::SearchSink
 {
 public:
     // Without `countSizes` no file is stat'ed and the list shows no sizes.
-    ListSearch(host::Host& host, ResultList& results, WindowView& view, bool countSizes = true);
+    ListSearch(host::Host& host, ResultList& results, WindowView& view, SummaryLine& summary,
+        bool countSizes = true);
     ~ListSearch() override;
     ListSearch(const ListSearch&) = delete;
     ListSearch& operator=(const ListSearch&) = delete;
@@ -45,6 +47,7 @@ private:
     host::Host& host_;
     ResultList& results_;
     WindowView& view_;
+    SummaryLine& summary_;
     bool countSizes_;
     PendingStatus status_;
     bool incomplete_ = false; // the status line says so once the search has ended

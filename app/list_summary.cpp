@@ -20,8 +20,9 @@ std::string TenthsText(std::uint64_t tenths)
     return CountText(tenths / 10) + '.' + static_cast<char>('0' + tenths % 10);
 }
 
-// The template's %1, %2, ... replaced by `args` in one pass, so that an argument that
-// holds a percent sign is never read as a placeholder.
+} // namespace
+
+// In one pass, so that an argument that holds a percent sign is never read as a placeholder.
 std::string Fill(std::string_view pattern, std::initializer_list<std::string> args)
 {
     std::string out;
@@ -37,8 +38,6 @@ std::string Fill(std::string_view pattern, std::initializer_list<std::string> ar
     }
     return out;
 }
-
-} // namespace
 
 std::string CountText(std::uint64_t n)
 {
@@ -89,6 +88,17 @@ std::string SearchedSummary(host::Host& host, std::uint64_t files, std::uint64_t
 {
     const int offset = files == 1 ? lang::text::SearchedSummaryOne : lang::text::SearchedSummary;
     return Fill(lang::Text(host, offset), {CountText(files), SizeText(bytes), SecondsText(seconds)});
+}
+
+std::string StoppedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes, double seconds)
+{
+    const int offset = files == 1 ? lang::text::StoppedSummaryOne : lang::text::StoppedSummary;
+    return Fill(lang::Text(host, offset), {CountText(files), SizeText(bytes), SecondsText(seconds)});
+}
+
+std::string TickedSummary(host::Host& host, std::uint64_t rows, std::uint64_t bytes)
+{
+    return Fill(lang::Text(host, lang::text::TickedSummary), {CountText(rows), SizeText(bytes)});
 }
 
 std::string DeletingSummary(host::Host& host, std::uint64_t done, std::uint64_t total)

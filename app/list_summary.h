@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace host {
 class Host;
@@ -12,6 +14,8 @@ class Host;
 
 namespace app {
 
+// The template's %1, %2, ... replaced by `args`.
+std::string Fill(std::string_view pattern, std::initializer_list<std::string> args);
 // A count with its digits grouped: "1,234".
 std::string CountText(std::uint64_t n);
 // A file size for people: "512 bytes", "56.3 MiB".
@@ -21,6 +25,10 @@ std::string SecondsText(double seconds);
 
 std::string SearchingSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes);
 std::string SearchedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes, double seconds);
+// A search ended by Stop: the same counts as SearchedSummary, in words that say it stopped.
+std::string StoppedSummary(host::Host& host, std::uint64_t files, std::uint64_t bytes, double seconds);
+// The ticked rows and the size of the files they name.
+std::string TickedSummary(host::Host& host, std::uint64_t rows, std::uint64_t bytes);
 std::string DeletingSummary(host::Host& host, std::uint64_t done, std::uint64_t total);
 std::string DeletedSummary(
     host::Host& host, std::uint64_t removed, std::uint64_t resisted, std::uint64_t freed);

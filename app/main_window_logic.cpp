@@ -15,6 +15,7 @@
 #include "app/window_view.h"
 #include "cleanup/delete_pass.h"
 #include "cleanup/system_batch.h"
+#include "host/error.h"
 #include "host/host.h"
 #include "host/path.h"
 #include "integration/desktop_shortcut.h"
@@ -41,7 +42,31 @@ private:
     std::function<void()> done_;
 };
 
+// The language menu's item for the table `base`.
+LanguageItem LanguageItemOf(int base)
+{
+    switch (base) {
+    case lang::kChineseBase:
+        return LanguageItem::Chinese;
+    case lang::kEnglishBase:
+        return LanguageItem::English;
+    case lang::kTraditionalChineseBase:
+        return LanguageItem::TraditionalChinese;
+    case lang::kJapaneseBase:
+        return LanguageItem::Japanese;
+    default:
+        return LanguageItem::None;
+    }
+}
+
 } // namespace
+
+std::string ContainingFolder(std::string_view path)
+{
+    const std::string directory = host::DirectoryOf(path);
+    const std::vector<host::Ancestor> ancestors = host::Ancestors(directory);
+    return ancestors.empty() ? directory : ancestors.back().path;
+}
 
 MainWindowLogic::MainWindowLogic(
     host::Host& host, WindowView& view, ResultList& results, ResultList& keepList)
@@ -53,12 +78,17 @@ MainWindowLogic::MainWindowLogic(
     , protectedFolders_(host)
     , trashMode_(host)
     , patterns_(view, protectedFolders_.folders())
+    , summary_(host, view, results)
 {
     results_.append({}, {}); // the design's one empty entry
     results_.flush();
+    results_.onTicksChanged([this] { summary_.show(); });
 }
 
-MainWindowLogic::~MainWindowLogic() = default;
+MainWindowLogic::~MainWindowLogic()
+{
+    results_.onTicksChanged(nullptr);
+}
 
 void MainWindowLogic::showDrives(const std::string& startDirectory)
 {
@@ -101,7 +131,7 @@ void MainWindowLogic::runSearch(const std::function<void(ListSearch&)>& walk)
 {
     ++searching_;
     const ScopeEnd done([this] { --searching_; });
-    ListSearch run(host_, results_, view_, countSizes_);
+    ListSearch run(host_, results_, view_, summary_, countSizes_);
     walk(run);
 }
 
@@ -163,7 +193,7 @@ void MainWindowLogic::deleteEntries(bool tickedOnly)
     }
     {
         const bool toTrash = trashMode_.on();
-        ListDeletePass pass(host_, keepList_, toDelete, view_, toTrash);
+        ListDeletePass pass(keepList_, toDelete, view_, summary_, toTrash);
         cleanup::RunDeletePass(host_, entries, tickedOnly, pass, protectedFolders_.folders(),
             toTrash ? cleanup::RemovalMode::Trash : cleanup::RemovalMode::Delete);
     }
@@ -196,8 +226,10 @@ void MainWindowLogic::clearSystemWatched()
     if (!report)
         return;
     view_.watchClearSystem(false);
-    view_.showSummary(report->foldersFound ? ClearedSummary(host_, report->files, report->bytes)
-                                           : lang::Text(host_, lang::text::NothingToClear));
+    if (report->foldersFound)
+        summary_.cleared(report->files, report->bytes);
+    else
+        summary_.nothingToClear();
 }
 
 // The batch's dry run fills the list as a search would, so that Delete and Delete All
@@ -212,9 +244,10 @@ void MainWindowLogic::previewClearSystem()
     for (const host::BatchPreview::File& file : preview.files)
         results_.append(file.path, file.foundIn, file.size);
     results_.flush();
-    view_.showSummary(preview.foldersFound
-            ? PreviewSummary(host_, results_.fileCount(), results_.totalBytes())
-            : lang::Text(host_, lang::text::NothingToClear));
+    if (preview.foldersFound)
+        summary_.previewed(results_.fileCount(), results_.totalBytes());
+    else
+        summary_.nothingToClear();
 }
 
 void MainWindowLogic::setMoveToTrash(bool on)
@@ -227,6 +260,7 @@ void MainWindowLogic::switchLanguage(int base)
 {
     lang::LanguageBase = base;
     applyLanguage();
+    showLanguageEverywhere();
     settingsInUse_.throwIfHeldSince(host_);
 }
 
@@ -234,6 +268,16 @@ void MainWindowLogic::applyLanguage()
 {
     lang::StoreLanguage(host_);
     view_.showTexts(LoadWindowTexts(host_));
+    view_.markLanguage(LanguageItemOf(lang::LanguageBase));
+}
+
+// After a switch, what the captions leave out follows the language too: the summary
+// says again what it said, and the shipped page in the strip speaks the new table's
+// language (the product page is loaded once, at start, and is not loaded again).
+void MainWindowLogic::showLanguageEverywhere()
+{
+    summary_.show();
+    view_.showPageLanguage(lang::Text(host_, lang::text::PageAddress));
 }
 
 PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& folder)
@@ -257,6 +301,40 @@ void MainWindowLogic::protectFolder(bool protect)
     protectedFolders_.set(menuFolder_, protect);
     view_.showProtectedFolders();
     settingsInUse_.throwIfHeldSince(host_);
+}
+
+bool MainWindowLogic::rowMenuOpened(std::optional<std::size_t> row)
+{
+    menuPath_.clear();
+    if (row && *row < results_.size())
+        menuPath_ = results_.path(*row);
+    return !menuPath_.empty();
+}
+
+void MainWindowLogic::openContainingFolder()
+{
+    openFolderOf(menuPath_);
+}
+
+void MainWindowLogic::copyPath()
+{
+    if (!menuPath_.empty())
+        view_.copyPath(menuPath_);
+}
+
+void MainWindowLogic::rowDoubleClicked(std::size_t row)
+{
+    if (row < results_.size())
+        openFolderOf(results_.path(row));
+}
+
+void MainWindowLogic::openFolderOf(std::string_view path)
+{
+    const std::string folder = ContainingFolder(path);
+    if (folder.empty())
+        return;
+    if (!view_.openFolder(folder))
+        throw host::Error(Fill(lang::Text(host_, lang::text::CannotOpenFolder), {folder}));
 }
 
 void MainWindowLogic::closing()

@@ -7,13 +7,16 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/drive_directories.h"
 #include "app/protected_folder_store.h"
 #include "app/search_patterns.h"
 #include "app/settings_in_use_report.h"
+#include "app/summary_line.h"
 #include "app/trash_mode_setting.h"
 
 namespace host {
@@ -34,6 +37,10 @@ struct PopupItems
     bool folderProtected = false; // that row's folder is protected: the item shows checked
     bool moveToTrash = false; // the trash item, shown with the tick commands, shows checked
 };
+
+// The folder that holds the file at `path`, for a result row; empty for the design's
+// empty entry, which names no file.
+std::string ContainingFolder(std::string_view path);
 
 class MainWindowLogic
 {
@@ -86,6 +93,14 @@ public:
     PopupItems popupOpened(bool onResultList, const std::string& folder);
     // Protects the folder the menu was opened on, or stops protecting it.
     void protectFolder(bool protect);
+    // The context menu opened on the result list over `row` (none: over no row): whether
+    // its row items act. They act on that row's file, even if the list changes meanwhile.
+    bool rowMenuOpened(std::optional<std::size_t> row);
+    // The row items: open the folder that holds the file, copy its path.
+    void openContainingFolder();
+    void copyPath();
+    // A double-click on a result row opens the folder that holds its file.
+    void rowDoubleClicked(std::size_t row);
     // The window closes: a running search stops.
     void closing();
 
@@ -100,6 +115,8 @@ private:
     void runSearch(const std::function<void(ListSearch&)>& walk);
     void runDeletePass(bool tickedOnly);
     void deleteEntries(bool tickedOnly);
+    void showLanguageEverywhere();
+    void openFolderOf(std::string_view path);
 
     host::Host& host_;
     WindowView& view_;
@@ -114,6 +131,8 @@ private:
     std::string batchPath_; // the batch Clear System started last, whose report it awaits
     SearchPatterns patterns_; // what the mask field and the type list ask for
     std::string menuFolder_; // the directory-list folder the context menu was opened on
+    std::string menuPath_; // the result row's file the context menu was opened on, or empty
+    SummaryLine summary_;
     bool deleting_ = false;
     bool countSizes_ = true;
     int searching_ = 0;

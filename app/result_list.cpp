@@ -2,6 +2,7 @@
 #include "app/result_list.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace app {
 
@@ -10,6 +11,8 @@ void ResultList::store(std::string_view path, const host::FoundIn& foundIn, bool
 {
     if (!reason.empty())
         reasons_.emplace(entries_.size(), reason);
+    if (ticked)
+        ticked_.reset();
     if (!size.repeat) {
         ++fileCount_;
         totalBytes_ += size.bytes;
@@ -46,6 +49,7 @@ void ResultList::release()
     ++generation_;
     sizedFrom_ = SIZE_MAX;
     sizedTo_ = 0;
+    ticked_.reset();
 }
 
 void ResultList::append(
@@ -76,6 +80,8 @@ void ResultList::setLateSize(std::uint64_t ticket, std::optional<std::uint64_t> 
     entry.sizeKnown = 1;
     if (!entry.repeat)
         totalBytes_ += *bytes;
+    if (entry.ticked != 0)
+        ticked_.reset();
     if (row < shownRows_) {
         sizedFrom_ = std::min(sizedFrom_, row);
         sizedTo_ = std::max(sizedTo_, row);
@@ -103,6 +109,7 @@ void ResultList::clear()
     aboutToReplaceAll();
     release();
     allReplaced();
+    tellTicksChanged();
 }
 
 void ResultList::reset(const std::vector<Entry>& entries)
@@ -113,13 +120,16 @@ void ResultList::reset(const std::vector<Entry>& entries)
         store(entry.path, entry.foundIn, entry.ticked, entry.size, entry.reason);
     shownRows_ = entries_.size();
     allReplaced();
+    tellTicksChanged();
 }
 
 void ResultList::setTicked(std::size_t row, bool ticked)
 {
     entries_[row].ticked = ticked ? 1 : 0;
+    ticked_.reset();
     if (row < shownRows_)
         rowsChanged(row, row, RowChange::Ticks);
+    tellTicksChanged();
 }
 
 void ResultList::setAllTicked(bool ticked)
@@ -144,8 +154,62 @@ void ResultList::invertTicks(const std::vector<std::size_t>& rows)
 // One change for what may touch every row.
 void ResultList::ticksChanged()
 {
+    ticked_.reset();
     if (shownRows_ > 0)
         rowsChanged(0, shownRows_ - 1, RowChange::Ticks);
+    tellTicksChanged();
+}
+
+void ResultList::tellTicksChanged()
+{
+    if (ticksObserver_)
+        ticksObserver_();
+}
+
+ResultList::Ticked ResultList::ticked() const
+{
+    if (!ticked_)
+        ticked_ = countTicked();
+    return *ticked_;
+}
+
+// A file listed by several patterns has its first row and repeats, all from one scan of
+// its directory: only a scan with a ticked repeat needs the paths of its ticked rows.
+ResultList::Ticked ResultList::countTicked() const
+{
+    Ticked out;
+    std::vector<std::size_t> firstRows; // the scan's ticked first rows, until a repeat needs their paths
+    std::unordered_set<std::string_view> files; // the scan's ticked files, once needed
+    bool hashed = false;
+    std::uint32_t directory = UINT32_MAX;
+    for (std::size_t row = 0; row < entries_.size(); ++row) {
+        const Stored& entry = entries_[row];
+        if (entry.directory != directory) {
+            directory = entry.directory;
+            firstRows.clear();
+            files.clear();
+            hashed = false;
+        }
+        if (entry.ticked == 0)
+            continue;
+        ++out.rows;
+        if (entry.repeat == 0) {
+            out.bytes += entry.bytes;
+            if (hashed)
+                files.insert(path(row));
+            else
+                firstRows.push_back(row);
+            continue;
+        }
+        if (!hashed) {
+            for (const std::size_t first : firstRows)
+                files.insert(path(first));
+            hashed = true;
+        }
+        if (files.insert(path(row)).second)
+            out.bytes += entry.bytes;
+    }
+    return out;
 }
 
 std::vector<ResultList::Entry> ResultList::snapshot() const

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,18 @@ public:
     // Every entry, as the list holds it now.
     std::vector<Entry> snapshot() const;
 
+    // The ticked rows and the known size of the files they name, a file that several
+    // patterns listed counted once, whichever of its rows are ticked.
+    struct Ticked
+    {
+        std::uint64_t rows = 0;
+        std::uint64_t bytes = 0;
+        friend bool operator==(const Ticked&, const Ticked&) = default;
+    };
+    Ticked ticked() const;
+    // `observer` runs after ticks changed: one row's, every row's, or all rows replaced.
+    void onTicksChanged(std::function<void()> observer) { ticksObserver_ = std::move(observer); }
+
 protected:
     // Rows first..last (inclusive) are about to be shown, and have been.
     virtual void rowsAboutToBeShown(std::size_t /*first*/, std::size_t /*last*/) { }
@@ -110,6 +123,8 @@ private:
         std::string_view reason);
     void ticksChanged();
     void release();
+    Ticked countTicked() const;
+    void tellTicksChanged();
 
     std::vector<std::unique_ptr<char[]>> blocks_;
     std::size_t blockUsed_ = kBlockSize; // bytes used in the last block
@@ -123,6 +138,8 @@ private:
     std::uint32_t generation_ = 0; // counts clears and replacements, for late sizes' tickets
     std::size_t sizedFrom_ = SIZE_MAX; // shown rows whose late sizes the view has not been told of
     std::size_t sizedTo_ = 0;
+    mutable std::optional<Ticked> ticked_; // counted when first asked for since ticks or sizes changed
+    std::function<void()> ticksObserver_;
 };
 
 } // namespace app

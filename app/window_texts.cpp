@@ -25,6 +25,8 @@ WindowTexts LoadWindowTexts(host::Host& host)
     texts.protectFolder = text(t::ProtectFolder);
     texts.moveToTrash = text(t::MoveToTrash);
     texts.previewClearSystem = text(t::PreviewClearSystem);
+    texts.openContainingFolder = text(t::OpenContainingFolder);
+    texts.copyPath = text(t::CopyPath);
     texts.driveListName = text(t::DriveListName);
     texts.maskFieldName = text(t::MaskFieldName);
     texts.directoryListName = text(t::DirectoryListName);

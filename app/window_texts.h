@@ -21,6 +21,8 @@ struct WindowTexts
     // The context menu's items besides the languages.
     std::string tickAll, tickNone, invertTicks, protectFolder;
     std::string moveToTrash, previewClearSystem;
+    // The result list's row items.
+    std::string openContainingFolder, copyPath;
     // The names a screen reader announces.
     std::string driveListName, maskFieldName, directoryListName, fileTypeListName, resultListName,
         pageTabsName, statusLineName, productPageName;

@@ -16,6 +16,9 @@ namespace app {
 
 struct WindowTexts;
 
+// The language menu's items, in the menu's order; None when the table is none of them.
+enum class LanguageItem { Chinese, English, TraditionalChinese, Japanese, None };
+
 // The points of a long loop (a search, a delete pass) where the window's events run.
 class EventPoints
 {
@@ -63,11 +66,21 @@ public:
 
     // The product page strip opens `address`.
     virtual void showProductPage(const std::string& address) = 0;
+    // The language changed to that of `address`: where the strip shows the page shipped
+    // with the program, that page follows; the product page itself loads once only.
+    virtual void showPageLanguage(const std::string& address) = 0;
     // The controls take the interface font `family` (empty: the window's own family).
     virtual void useInterfaceFont(const std::string& family) = 0;
     // The keyboard focus goes to the result list (after a delete pass, so that a key
     // pressed next acts on the list rather than on a command).
     virtual void focusResultList() = 0;
+
+    // The language menu marks `item` as the current language (None: no item).
+    virtual void markLanguage(LanguageItem item) = 0;
+    // Opens `folder` in the desktop's file manager; false when that could not be started.
+    virtual bool openFolder(const std::string& folder) = 0;
+    // Puts `path` on the clipboard, as text the way the list shows it.
+    virtual void copyPath(const std::string& path) = 0;
 
     // Event points for one long loop; `bringUpToDate` shows where it stands (queued rows,
     // status text) and runs before events, though less often.

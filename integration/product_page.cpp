@@ -129,12 +129,24 @@ void ProductPage::navigate(const QString& address)
 void ProductPage::navigate(const PagePlan& plan)
 {
     fallbackFor_.clear();
+    shownShipped_ = plan.url.scheme() == QLatin1String("qrc") ? plan.url : QUrl();
     settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, plan.javascript);
     if (plan.shippedOnly && !shippedOnly_) {
         shippedOnly_ = new ShippedPageOnly;
         page()->setUrlRequestInterceptor(shippedOnly_);
     }
     load(plan.url);
+}
+
+void ProductPage::followLanguage(const QString& address)
+{
+    if (!fallbackFor_.isEmpty())
+        fallbackFor_ = address;
+    const QUrl shipped = shippedPage(address);
+    if (shownShipped_.isEmpty() || shipped == shownShipped_)
+        return;
+    shownShipped_ = shipped;
+    load(shipped);
 }
 
 void ProductPage::finished(bool ok)
@@ -144,6 +156,7 @@ void ProductPage::finished(bool ok)
     if (!ok && !fallbackFor_.isEmpty() && url().scheme() != QLatin1String("qrc")) {
         const QUrl shipped = shippedPage(fallbackFor_);
         fallbackFor_.clear();
+        shownShipped_ = shipped;
         load(shipped);
         return;
     }

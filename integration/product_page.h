@@ -30,6 +30,9 @@ public:
     void navigate(const QString& address);
     // Starts loading as planned.
     void navigate(const PagePlan& plan);
+    // The window's language is now that of `address`: the shipped page, shown or still to
+    // stand in for an unreachable site, takes it. The product page is not loaded again.
+    void followLanguage(const QString& address);
     // Hides the scroll bars of the loaded document, unless another load is under way.
     void WebBrowser2DocumentComplete();
     bool busy() const { return busy_; }
@@ -63,5 +66,7 @@ private:
     bool busy_ = false;
     // The address asked for; empty once the shipped page stands in for it.
     QString fallbackFor_;
+    // The shipped page the strip shows or loads; empty while it shows the product page.
+    QUrl shownShipped_;
     ShippedPageOnly* shippedOnly_ = nullptr;
 };

@@ -84,6 +84,16 @@ enum Offset : int {
     PreviewClearSystem = 55,
     PreviewSummary = 56,
     PreviewSummaryOne = 57,
+    // The summary after Stop, for many files and for one; %1, %2, %3 as in the searched ones.
+    StoppedSummary = 60,
+    StoppedSummaryOne = 61,
+    // The summary's part for the ticked rows: %1 rows, %2 their size.
+    TickedSummary = 62,
+    // The result list's row items: open the folder that holds the row's file, copy its path.
+    OpenContainingFolder = 63,
+    CopyPath = 64,
+    // The status line's word that the file manager could not be started; %1 is the folder.
+    CannotOpenFolder = 65,
 };
 } // namespace text
 

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window/UVantrel.h"
 
+#include <QActionGroup>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -10,6 +13,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -104,6 +108,17 @@ void TFVantrel::wireHandlers()
         [this] { Guarded([this] { WebBrowser2->WebBrowser2DocumentComplete(); }); });
     connect(WebBrowser2, &ProductPage::documentError, this,
         [this](const QString& message) { ApplicationEvents1Exception(message); });
+    wireRowItems();
+}
+
+void TFVantrel::wireRowItems()
+{
+    connect(OpenFolder1, &QAction::triggered, this,
+        [this] { Guarded([this] { logic_->openContainingFolder(); }); });
+    connect(CopyPath1, &QAction::triggered, this, [this] { Guarded([this] { logic_->copyPath(); }); });
+    connect(suiCheckListBox1, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        Guarded([this, index] { logic_->rowDoubleClicked(static_cast<std::size_t>(index.row())); });
+    });
 }
 
 // The trash item, the preview of Clear System and the look for its batch's report.
@@ -203,6 +218,8 @@ void TFVantrel::showTexts(const app::WindowTexts& texts)
     ProtectFolder1->setText(FromBytes(texts.protectFolder));
     MoveToTrash1->setText(FromBytes(texts.moveToTrash));
     PreviewClearSystem1->setText(FromBytes(texts.previewClearSystem));
+    OpenFolder1->setText(FromBytes(texts.openContainingFolder));
+    CopyPath1->setText(FromBytes(texts.copyPath));
     nameControls(texts);
 }
 
@@ -314,6 +331,11 @@ void TFVantrel::showProductPage(const std::string& address)
     WebBrowser2->navigate(FromBytes(address));
 }
 
+void TFVantrel::showPageLanguage(const std::string& address)
+{
+    WebBrowser2->followLanguage(FromBytes(address));
+}
+
 void TFVantrel::useInterfaceFont(const std::string& family)
 {
     QFont windowFont = font();
@@ -332,6 +354,28 @@ void TFVantrel::useInterfaceFont(const std::string& family)
 void TFVantrel::focusResultList()
 {
     suiCheckListBox1->setFocus(Qt::OtherFocusReason);
+}
+
+void TFVantrel::markLanguage(app::LanguageItem item)
+{
+    const QList<QAction*> items{N1, English1, N2, N3};
+    for (qsizetype i = 0; i < items.size(); ++i)
+        items[i]->setChecked(i == static_cast<qsizetype>(item));
+}
+
+bool TFVantrel::openFolder(const std::string& folder)
+{
+    return QDesktopServices::openUrl(FileUrl(folder));
+}
+
+// The text is the path as the row shows it; the file's address keeps its exact bytes,
+// so a file manager pasting it reaches the very file even when its name is not UTF-8.
+void TFVantrel::copyPath(const std::string& path)
+{
+    auto* copied = new QMimeData; // the clipboard takes it over
+    copied->setText(FromBytes(path));
+    copied->setUrls({FileUrl(path)});
+    QGuiApplication::clipboard()->setMimeData(copied);
 }
 
 std::unique_ptr<app::EventPoints> TFVantrel::eventPoints(std::function<void()> bringUpToDate)
@@ -360,6 +404,7 @@ void TFVantrel::contextMenuEvent(QContextMenuEvent* event)
         ProtectFolder1->setChecked(items.folderProtected);
         PopupMenu1->insertActions(PreviewClearSystem1, {ProtectFolder1, TickSeparator1});
     }
+    showRowItems(items.tickCommands ? event : nullptr);
     PopupMenu1->popup(event->globalPos());
     event->accept();
 }
@@ -372,6 +417,28 @@ void TFVantrel::showEvent(QShowEvent* event)
         fitIntoScreen();
     }
     QMainWindow::showEvent(event);
+}
+
+// On the result list the row items come first; they act on the row under the pointer,
+// or the current row when the pointer is over none (or the keyboard opened the menu).
+void TFVantrel::showRowItems(QContextMenuEvent* event)
+{
+    for (QAction* action : {OpenFolder1, CopyPath1, RowSeparator1})
+        PopupMenu1->removeAction(action);
+    if (!event)
+        return;
+    QModelIndex row;
+    if (event->reason() != QContextMenuEvent::Keyboard)
+        row = suiCheckListBox1->indexAt(suiCheckListBox1->viewport()->mapFromGlobal(event->globalPos()));
+    if (!row.isValid())
+        row = suiCheckListBox1->currentIndex();
+    const bool acts = logic_->rowMenuOpened(
+        row.isValid() ? std::optional<std::size_t>(static_cast<std::size_t>(row.row())) : std::nullopt);
+    OpenFolder1->setEnabled(acts);
+    CopyPath1->setEnabled(acts);
+    const QList<QAction*> current = PopupMenu1->actions();
+    PopupMenu1->insertActions(
+        current.isEmpty() ? nullptr : current.front(), {OpenFolder1, CopyPath1, RowSeparator1});
 }
 
 void TFVantrel::closeEvent(QCloseEvent* event)

@@ -80,12 +80,18 @@ private:
     void showTypeTicks(const std::vector<bool>& ticks) override;
     std::vector<std::string> batchLines() const override;
     void showProductPage(const std::string& address) override;
+    void showPageLanguage(const std::string& address) override;
     void useInterfaceFont(const std::string& family) override;
     void focusResultList() override;
+    void markLanguage(app::LanguageItem item) override;
+    bool openFolder(const std::string& folder) override;
+    void copyPath(const std::string& path) override;
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override;
 
     void wireHandlers();
     void wireClearSystemItems();
+    void wireRowItems();
+    void showRowItems(QContextMenuEvent* event);
     void nameControls(const app::WindowTexts& texts);
     void showTickKeysInMenu();
     void fitIntoScreen();

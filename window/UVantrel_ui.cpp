@@ -2,6 +2,7 @@
 // Builds the main window's controls: geometry, captions in the design's language, tab order.
 #include "window/UVantrel_ui.h"
 
+#include <QActionGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -247,6 +248,16 @@ void TFVantrel::buildHidden(QMainWindow* FVantrel, ResultListModel* keepList)
     ClearSystemWatch1 = new QTimer(FVantrel);
     ClearSystemWatch1->setObjectName(QStringLiteral("ClearSystemWatch1"));
     ClearSystemWatch1->setInterval(250); // a report is a few lines: reading it costs next to nothing
+    OpenFolder1 = tickAction("OpenFolder1", QStringLiteral("打开文件所在的位置"));
+    CopyPath1 = tickAction("CopyPath1", QStringLiteral("复制路径"));
+    RowSeparator1 = new QAction(PopupMenu1);
+    RowSeparator1->setSeparator(true);
+    Languages1 = new QActionGroup(PopupMenu1);
+    Languages1->setObjectName(QStringLiteral("Languages1"));
+    for (QAction* language : {N1, English1, N2, N3}) {
+        language->setCheckable(true);
+        Languages1->addAction(language);
+    }
 }
 
 // Tab walks the command row left to right, then the left column, then the result list.

@@ -3,6 +3,7 @@
 #pragma once
 
 class QAction;
+class QActionGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -66,11 +67,16 @@ public:
     QAction* English1 = nullptr; // English
     QAction* N2 = nullptr; // Traditional Chinese
     QAction* N3 = nullptr; // Japanese
+    QActionGroup* Languages1 = nullptr; // the four above: the current language's item checked
     // Shown above the language items when the menu opens on the result list.
     QAction* TickAll1 = nullptr; // ticks every entry
     QAction* TickNone1 = nullptr; // clears every tick
     QAction* InvertTicks1 = nullptr; // turns every tick over
     QAction* TickSeparator1 = nullptr; // separates the tick commands from the languages
+    // Shown first when the menu opens on the result list: they act on the row under the pointer.
+    QAction* OpenFolder1 = nullptr; // opens the folder that holds the row's file
+    QAction* CopyPath1 = nullptr; // copies the row's path
+    QAction* RowSeparator1 = nullptr; // separates them from the tick commands
     // Shown above the language items when the menu opens on a row of the directory list.
     QAction* ProtectFolder1 = nullptr; // checked: the row's folder is protected
     // Shown with the tick commands: checked, Delete and Delete All move files into the trash.

@@ -3,11 +3,14 @@
 #include <QFile>
 #include <QTimer>
 
+#include <cstdio>
+
 #include "host/host.h"
 #include "integration/product_page.h"
 #include "window/UVantrel.h"
 #include "window/application_events.h"
 #include "window/application_setup.h"
+#include "window/command_line.h"
 #include "window/version.h"
 
 // The version record, kept in the program file where tools can read it
@@ -16,10 +19,36 @@
     = "FileVersion=" VANTREL_FILE_VERSION "\0ProductVersion=" VANTREL_PRODUCT_VERSION
       "\0FileDescription=" VANTREL_FILE_DESCRIPTION "\0ProductName=" VANTREL_PRODUCT_NAME;
 
+namespace {
+
+// Prints `text` to standard output; the exit status says whether it was written.
+int Print(const std::string& text)
+{
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    // Help and the version need no window, no display and no desktop shortcut.
+    switch (ReadOwnOptions(argc, argv).request) {
+    case CommandLine::Request::Help:
+        return Print(UsageText());
+    case CommandLine::Request::Version:
+        return Print(VersionText());
+    case CommandLine::Request::Window:
+        break;
+    }
     ProductPage::prepareEngine();
     VantrelApplication application(argc, argv);
+    // The application object has taken Qt's own options; anything left is unknown.
+    if (const QStringList rest = VantrelApplication::arguments().mid(1); !rest.isEmpty()) {
+        std::fprintf(
+            stderr, "vantrel: %s: unknown option\n%s", qPrintable(rest.front()), UsageText().c_str());
+        return 2;
+    }
     host::Host& host = host::SystemHost();
     SetUpApplication(application, host);
 

@@ -2,6 +2,7 @@
 #include "window/result_list_view.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "window/result_list_model.h"
 #include "window/result_row_delegate.h"
@@ -13,6 +14,7 @@ ResultListView::ResultListView(QWidget* parent)
     setLayoutMode(QListView::SinglePass);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setItemDelegate(new ResultRowDelegate(this));
+    connect(this, &QAbstractItemView::doubleClicked, this, &ResultListView::keepTickOnDoubleClick);
 }
 
 ResultListModel* ResultListView::results() const
@@ -59,6 +61,27 @@ void ResultListView::toggleSelected()
         rows.push_back(static_cast<std::size_t>(currentIndex().row()));
     if (!rows.empty())
         list->invertTicks(rows);
+}
+
+void ResultListView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    doubleClickedAt_ = event->position().toPoint();
+    QListView::mouseDoubleClickEvent(event);
+}
+
+// A double-click opens the row's folder; when it hit the tick box, the first click of
+// the pair has flipped the tick already, so it is flipped back.
+void ResultListView::keepTickOnDoubleClick(const QModelIndex& index)
+{
+    const auto* delegate = qobject_cast<const ResultRowDelegate*>(itemDelegateForIndex(index));
+    ResultListModel* list = results();
+    if (!delegate || !list)
+        return;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualRect(index);
+    if (delegate->tickBox(option, index).contains(doubleClickedAt_))
+        list->invertTicks({static_cast<std::size_t>(index.row())});
 }
 
 void ResultListView::keyPressEvent(QKeyEvent* event)

@@ -28,7 +28,11 @@ public:
 protected:
     void rowsInserted(const QModelIndex& parent, int start, int end) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     ResultListModel* results() const;
+    void keepTickOnDoubleClick(const QModelIndex& index);
+
+    QPoint doubleClickedAt_; // where the last double-click was, in the viewport
 };

@@ -13,6 +13,8 @@ public:
 
     void paint(
         QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // Where the row at `option.rect` draws its tick box: a click there flips the tick.
+    QRect tickBox(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     void paintRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;

@@ -82,8 +82,16 @@ public:
     void showTypeTicks(const std::vector<bool>& shown) override { ticks = shown; }
     std::vector<std::string> batchLines() const override { return lines; }
     void showProductPage(const std::string& address) override { page = address; }
+    void showPageLanguage(const std::string& address) override { pageLanguage = address; }
     void useInterfaceFont(const std::string& family) override { font = family; }
     void focusResultList() override { listFocusedWithCommands.push_back(listCommandsEnabled); }
+    void markLanguage(app::LanguageItem item) override { language = item; }
+    bool openFolder(const std::string& folder) override
+    {
+        openedFolders.push_back(folder);
+        return folderOpens;
+    }
+    void copyPath(const std::string& path) override { copied = path; }
     // Every long loop runs its events at every point, and `duringEvents` with them.
     std::unique_ptr<app::EventPoints> eventPoints(std::function<void()> bringUpToDate) override
     {
@@ -106,8 +114,13 @@ public:
     std::vector<bool> ticks = std::vector<bool>(27, false);
     std::vector<std::string> lines;
     std::string page;
+    std::string pageLanguage; // the address whose language the strip was told last
     std::string font;
     std::vector<bool> listFocusedWithCommands; // each focus on the list: were the commands on?
+    app::LanguageItem language = app::LanguageItem::None;
+    std::vector<std::string> openedFolders;
+    bool folderOpens = true; // what openFolder answers
+    std::string copied;
     int loops = 0; // searches and delete passes begun
     std::function<void()> duringEvents;
 

@@ -77,6 +77,9 @@ TEST_F(EnglishSummary, TemplatesTakeTheCountsInOrder)
 {
     EXPECT_EQ(app::SearchedSummary(host, 1234, 1536, 2.25), "1,234 files, 1.5 KiB, in 2.3 s");
     EXPECT_EQ(app::SearchedSummary(host, 1, 10, 0.0), "1 file, 10 bytes, in 0.0 s");
+    EXPECT_EQ(app::StoppedSummary(host, 4292, 1258291, 0.4), "Stopped: 4,292 files, 1.2 MiB, in 0.4 s");
+    EXPECT_EQ(app::StoppedSummary(host, 1, 0, 0.0), "Stopped: 1 file, 0 bytes, in 0.0 s");
+    EXPECT_EQ(app::TickedSummary(host, 3, 1258291), "3 ticked, 1.2 MiB");
     EXPECT_EQ(app::DeletingSummary(host, 3, 1000), "Deleting 3 of 1,000");
     EXPECT_EQ(app::DeletedSummary(host, 2, 1, 3200), "2 removed, 1 resisted, 3.1 KiB freed");
     // The ellipsis is a character of the table's own encoding; what follows it is ours.

@@ -2,13 +2,15 @@
 // The window's commands over real files through the real host: what Search, Search
 // All, Stop, Delete, Delete All and Clear System do to the list, the status line and
 // the summary; the language switch; each drive's current directory; the protected
-// folders' menu item.
+// folders' menu item; the result rows' menu items.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
+#include "app/list_summary.h"
 #include "app/tests/app_test_support.h"
+#include "host/error.h"
 #include "host/path.h"
 #include "search/junk_types.h"
 #include "testsupport/read_file.h"
@@ -104,7 +106,136 @@ TEST_F(JunkTree, StopEndsTheSearchAtItsNextEventPoint)
     const Paths rows = listed();
     EXPECT_LT(rows.size(), 21u);
     EXPECT_EQ(std::count(rows.begin(), rows.end(), late), 0);
+    // Not the words of a search that ended by itself.
+    const std::string counted
+        = std::to_string(results.fileCount()) + (results.fileCount() == 1 ? " file, " : " files, ");
+    EXPECT_TRUE(view.summary.starts_with("Stopped: " + counted)) << view.summary;
     EXPECT_TRUE(view.summary.ends_with(" s")) << view.summary;
+}
+
+// The summary follows every change of the ticks with how many rows are ticked and the
+// size of their files; with none ticked it says what the search said.
+TEST_F(JunkTree, TheSummaryCountsTheTickedRowsAsTheyChange)
+{
+    logic().search();
+    const std::string searched = view.summary;
+    const struct
+    {
+        std::function<void()> change;
+        std::string ticked;
+    } steps[] = {
+        {[&] { results.setTicked(rowOf(a), true); }, " | 1 ticked, 512 bytes"},
+        {[&] { results.setAllTicked(true); }, " | 3 ticked, 613 bytes"},
+        {[&] { results.invertTicks({rowOf(a)}); }, " | 2 ticked, 101 bytes"},
+        {[&] { results.invertTicks(); }, " | 1 ticked, 512 bytes"},
+        {[&] { results.setAllTicked(false); }, ""},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(view.summary, searched + step.ticked);
+    }
+}
+
+// The summary is kept as what it says: a switch says it again in the new table, and
+// switching back gives the very same text. The strip is told the new language (the
+// product page itself is not loaded again), and the menu marks the current language
+// (none for a base that names no table).
+TEST_F(JunkTree, ASwitchShowsTheSummaryThePageAndTheMenuInTheNewLanguage)
+{
+    logic().search();
+    results.setTicked(rowOf(a), true);
+    const std::string english = view.summary;
+    const std::size_t in = english.find(", in ");
+    ASSERT_NE(in, std::string::npos) << english;
+    const std::string seconds = english.substr(in + 5, english.find(" s |") - in - 5);
+
+    const struct
+    {
+        int base;
+        app::LanguageItem item;
+    } cases[] = {
+        {lang::kJapaneseBase, app::LanguageItem::Japanese},
+        {lang::kChineseBase, app::LanguageItem::Chinese},
+        {lang::kTraditionalChineseBase, app::LanguageItem::TraditionalChinese},
+        {16, app::LanguageItem::None},
+        {lang::kEnglishBase, app::LanguageItem::English},
+    };
+    const std::string page = view.page;
+    for (const auto& choice : cases) {
+        const int base = choice.base;
+        logic().switchLanguage(base);
+        auto text = [&](int offset) { return host.loadString(base + offset); };
+        const std::string expected = text(lang::text::SearchedSummary).empty()
+            ? ""
+            : app::Fill(text(lang::text::SearchedSummary), {"3", "613 bytes", seconds}) + " | "
+                + app::Fill(text(lang::text::TickedSummary), {"1", "512 bytes"});
+        EXPECT_EQ(view.summary, expected) << base;
+        EXPECT_EQ(view.pageLanguage, text(lang::text::PageAddress)) << base;
+        EXPECT_EQ(view.page, page) << base;
+        EXPECT_EQ(view.language, choice.item) << base;
+    }
+    EXPECT_EQ(view.summary, english);
+}
+
+// The row items act on the file of the row the menu opened on, even once the list has
+// changed; the design's empty entry names no file, so they do nothing there.
+TEST_F(JunkTree, TheRowItemsOpenTheFilesFolderAndCopyItsPath)
+{
+    logic();
+    EXPECT_FALSE(logic().rowMenuOpened(0));
+    logic().openContainingFolder();
+    logic().copyPath();
+    logic().rowDoubleClicked(0);
+    EXPECT_TRUE(view.openedFolders.empty());
+    EXPECT_EQ(view.copied, "");
+
+    logic().search();
+    EXPECT_FALSE(logic().rowMenuOpened(std::nullopt));
+    EXPECT_FALSE(logic().rowMenuOpened(results.size()));
+    EXPECT_TRUE(logic().rowMenuOpened(rowOf(c)));
+    view.openDirectory = tree.dir("elsewhere");
+    logic().search(); // the list changes under the open menu
+    logic().openContainingFolder();
+    logic().copyPath();
+    EXPECT_EQ(view.openedFolders, Paths{tree.path("sub")});
+    EXPECT_EQ(view.copied, c);
+
+    view.openDirectory = tree.root();
+    logic().search();
+    logic().rowDoubleClicked(rowOf(a));
+    EXPECT_EQ(view.openedFolders.back(), tree.root());
+    EXPECT_EQ(Sorted(listed()), Sorted({a, b, c})); // opening deletes nothing
+
+    // A file manager that cannot be started is said on the status line.
+    view.folderOpens = false;
+    try {
+        logic().rowDoubleClicked(rowOf(c));
+        ADD_FAILURE() << "no error";
+    } catch (const host::Error& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open the folder " + tree.path("sub"));
+    }
+}
+
+TEST(ContainingFolder, IsTheFoldersOwnPathWithoutATrailingSeparator)
+{
+    const struct
+    {
+        const char* path;
+        const char* folder;
+    } cases[]
+        = { {"", ""},
+#if defined(_WIN32)
+              {"C:\\a\\b\\c.tmp", "C:\\a\\b"},
+              {"C:\\c.tmp", "C:\\"},
+              {"\\\\server\\share\\c.tmp", "\\\\server\\share\\"},
+#else
+              {"/a/b/c.tmp", "/a/b"},
+              {"/c.tmp", "/"},
+              {"/a/b\xff/c\nd.tmp", "/a/b\xff"}, // bytes that are not UTF-8 stay as they are
+#endif
+          };
+    for (const auto& c : cases)
+        EXPECT_EQ(app::ContainingFolder(c.path), c.folder) << c.path;
 }
 
 // A file the pass may not remove (here: in a protected folder) stays listed with why,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The result list's data: rows shown in batches, ticks, sizes that come later, the
-// files counted once, and what a window adapting it is told.
+// files counted once (ticked ones too), and what a window adapting it is told.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,6 +138,67 @@ TEST(ResultList, ReplacingKeepsEveryFieldAndShowsEveryRow)
         EXPECT_EQ(copy[i].size.repeat, entries[i].size.repeat);
         EXPECT_EQ(copy[i].reason, entries[i].reason);
     }
+}
+
+// The ticked rows count each; their size counts each file once, whichever of its rows
+// (the first, or a repeat from a later pattern of the same scan) are ticked. A file of
+// the same name in another folder is another file.
+TEST(ResultList, TickedRowsCountTheirFilesOnce)
+{
+    const host::FoundIn other{{3, 4}, 2};
+    const std::vector<app::ResultList::Entry> rows = {
+        {"/r/a.tmp", kIn, false, {100, true, false}, ""}, // 0
+        {"/r/b.tmp", kIn, false, {10, true, false}, ""}, // 1
+        {"/r/a.tmp", kIn, false, {100, true, true}, ""}, // 2: a again
+        {"/r/b.tmp", kIn, false, {10, true, true}, ""}, // 3: b again
+        {"/r/b.tmp", kIn, false, {10, true, true}, ""}, // 4: b a third time
+        {"/s/a.tmp", other, false, {1000, true, false}, ""}, // 5
+        {"/s/u.tmp", other, false, {}, ""}, // 6: size unknown
+    };
+    const struct
+    {
+        std::vector<std::size_t> ticked;
+        app::ResultList::Ticked expected;
+    } cases[] = {
+        {{}, {0, 0}},
+        {{0}, {1, 100}},
+        {{2}, {1, 100}},
+        {{0, 2}, {2, 100}},
+        {{3, 4}, {2, 10}},
+        {{2, 3}, {2, 110}},
+        {{0, 1, 2, 3, 4}, {5, 110}},
+        {{2, 5}, {2, 1100}},
+        {{6}, {1, 0}},
+    };
+    RecordingList list;
+    int told = 0;
+    list.onTicksChanged([&told] { ++told; });
+    for (const auto& c : cases) {
+        list.reset(rows);
+        for (const std::size_t row : c.ticked)
+            list.setTicked(row, true);
+        EXPECT_EQ(list.ticked(), c.expected) << ::testing::PrintToString(c.ticked);
+    }
+    list.setAllTicked(true);
+    EXPECT_EQ(list.ticked(), (app::ResultList::Ticked{7, 1110}));
+    list.invertTicks({5});
+    EXPECT_EQ(list.ticked(), (app::ResultList::Ticked{6, 110}));
+    list.clear();
+    EXPECT_EQ(list.ticked(), (app::ResultList::Ticked{}));
+    // Each reset, each tick and each of the last three told the observer.
+    EXPECT_EQ(told, 9 + 16 + 3);
+}
+
+// A ticked row whose size comes later counts it once it has come.
+TEST(ResultList, TickedSizeFollowsALateSize)
+{
+    RecordingList list;
+    const std::uint64_t ticket = list.appendSizeLater("/r/a.tmp", kIn, false);
+    list.flush();
+    list.setTicked(0, true);
+    EXPECT_EQ(list.ticked(), (app::ResultList::Ticked{1, 0}));
+    list.setLateSize(ticket, 4096);
+    EXPECT_EQ(list.ticked(), (app::ResultList::Ticked{1, 4096}));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -102,6 +103,35 @@ TEST(StringTable, EveryTableNamesEachControlForScreenReaders)
         EXPECT_EQ(texts.size(), 14u) << base;
         EXPECT_FALSE(FindString(base + 44).empty()) << base + 44; // the protect item
         EXPECT_TRUE(FindString(base + 45).empty()) << base + 45;
+    }
+}
+
+// After Stop, the ticked rows and the result rows' items: in every table, each
+// template with the placeholders its values fill, and the two row items told apart.
+TEST(StringTable, EveryTableHasTheStoppedSummaryTheTickedRowsAndTheRowItems)
+{
+    const struct
+    {
+        int offset;
+        std::vector<std::string> placeholders;
+    } texts[] = {
+        {60, {"%1", "%2", "%3"}}, // stopped, many files
+        {61, {"%1", "%2", "%3"}}, // stopped, one file
+        {62, {"%1", "%2"}}, // ticked rows and their size
+        {63, {}}, // open the containing folder
+        {64, {}}, // copy the path
+        {65, {"%1"}}, // the folder could not be opened
+    };
+    for (const int base : {10000, 20000, 30000, 40000}) {
+        for (const auto& text : texts) {
+            const std::string shown = FindString(base + text.offset);
+            EXPECT_FALSE(shown.empty()) << base + text.offset;
+            for (const auto& placeholder : text.placeholders)
+                EXPECT_NE(shown.find(placeholder), std::string::npos)
+                    << base + text.offset << " " << placeholder;
+        }
+        EXPECT_NE(FindString(base + 63), FindString(base + 64)) << base;
+        EXPECT_NE(FindString(base + 60), FindString(base + 18)) << base; // not the finished words
     }
 }
 

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up in each language, the language menu, the interface font, the desktop
-// shortcut and the product page strip, on the real window offscreen.
+// Start-up in each language, the language menu (and what follows a switch: the summary,
+// the product page, the menu's mark), the interface font, the desktop shortcut and the
+// product page strip, on the real window offscreen.
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -19,10 +22,16 @@
 #include <tuple>
 #include <vector>
 
+#include "app/list_summary.h"
+#include "integration/product_page.h"
 #include "locale/language.h"
 #include "testsupport/child_process.h"
 #include "testsupport/scoped_language.h"
+#include "testsupport/scoped_stop_request.h"
+#include "testsupport/temp_tree.h"
 #include "window/UVantrel.h"
+#include "window/directory_list.h"
+#include "window/result_list_model.h"
 #include "window/tests/local_http_server.h"
 #include "window/tests/test_host.h"
 #include "window/tests/window_test_main.h"
@@ -153,6 +162,10 @@ private slots:
         QCOMPARE(Shown(window), kJapanese);
     }
 
+    // A switch re-texts the captions at once and stores the choice; the summary says
+    // what it said (the counts of the last search, the ticked rows) in the new language,
+    // the product page strip opens the new language's page, and the menu marks the
+    // current language. The status line is left as it was.
     void theMenuSwitchesAtOnceStoresTheChoiceAndKeepsThePage()
     {
         TestHost host;
@@ -170,8 +183,65 @@ private slots:
             QCOMPARE(Shown(window), choices[i].second);
             QVERIFY(ReadFile(env_.hive()).contains(QStringLiteral("\"BeginStr\"=\"%1\"").arg(bases[int(i)])));
         }
-        QCOMPARE(loads.count(), 0);
-        QCOMPARE(window.WebBrowser2->url(), page);
+        // The product page loads once; only the shipped page standing in for it (where the
+        // engine has no sandbox) follows the language.
+        if (ProductPage::sandboxAvailable()) {
+            QCOMPARE(loads.count(), 0);
+            QCOMPARE(window.WebBrowser2->url(), page);
+        }
+        QCOMPARE(window.StatusBar1->currentMessage(), status);
+        QCOMPARE(window.N1->text(), QStringLiteral("中文"));
+    }
+
+    void theMenuSwitchesEverythingAtOnceAndStoresTheChoice()
+    {
+        const testsupport::ScopedStopRequest stop;
+        testsupport::TempTree tree;
+        tree.file("a.tmp", std::string(2048, 'a'));
+        tree.file("b.tmp", std::string(100, 'b'));
+        TestHost host;
+        TFVantrel window(host);
+        const QList<QAction*> items = {window.N1, window.English1, window.N2, window.N3};
+        QCOMPARE(window.English1->isChecked(), true);
+        window.eFileType->clear();
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        window.results()->setTicked(0, true);
+        const QString english = window.ListSummary->text();
+        const QRegularExpressionMatch seconds
+            = QRegularExpression(QStringLiteral(", in ([0-9.]+) s \\| ")).match(english);
+        QVERIFY2(seconds.hasMatch(), qPrintable(english));
+        const QString tickedSize = QString::fromStdString(app::SizeText(window.results()->size(0).bytes));
+        const QString status = window.StatusBar1->currentMessage();
+
+        struct Choice
+        {
+            QAction* item;
+            Captions captions;
+            QString base, page, summary;
+        };
+        const QString s = seconds.captured(1);
+        const std::vector<Choice> choices = {
+            {window.N3, kJapanese, QStringLiteral("40000"), QStringLiteral("jp"),
+                QStringLiteral("2 ファイル、2.1 KiB、%1 秒 | チェック済み 1 件、%2").arg(s, tickedSize)},
+            {window.N1, kChinese, QStringLiteral("10000"), QStringLiteral("cn"),
+                QStringLiteral("2 个文件，2.1 KiB，用时 %1 秒 | 已勾选 1 项，%2").arg(s, tickedSize)},
+            {window.N2, kTraditional, QStringLiteral("30000"), QStringLiteral("tw"),
+                QStringLiteral("2 個檔案，2.1 KiB，用時 %1 秒 | 已勾選 1 項，%2").arg(s, tickedSize)},
+            {window.English1, kEnglish, QStringLiteral("20000"), QStringLiteral("en"), english},
+        };
+        for (const auto& choice : choices) {
+            choice.item->trigger();
+            QCOMPARE(Shown(window), choice.captions);
+            QVERIFY(ReadFile(env_.hive()).contains(QStringLiteral("\"BeginStr\"=\"%1\"").arg(choice.base)));
+            QCOMPARE(window.ListSummary->text(), choice.summary);
+            // The shipped page in its language: standing in where the engine has no sandbox, or
+            // once the product site (which the tests cannot reach) has failed.
+            QTRY_VERIFY2_WITH_TIMEOUT(window.WebBrowser2->url().toString().endsWith(choice.page),
+                qPrintable(window.WebBrowser2->url().toString()), 10000);
+            for (QAction* item : items)
+                QCOMPARE(item->isChecked(), item == choice.item);
+        }
         QCOMPARE(window.StatusBar1->currentMessage(), status);
         QCOMPARE(window.N1->text(), QStringLiteral("中文"));
     }
@@ -246,6 +316,8 @@ private slots:
 
         QCOMPARE(lang::LanguageBase, 16);
         QCOMPARE(Shown(window), Captions{});
+        for (QAction* item : {window.N1, window.English1, window.N2, window.N3})
+            QVERIFY(!item->isChecked());
         QVERIFY(QFile::exists(env_.desktop() + QStringLiteral("/.desktop")));
     }
 

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -25,6 +26,7 @@ public:
         return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(pathAndQuery);
     }
     int requests = 0;
+    QStringList paths; // the path of each request, in order
 
 private:
     void serve()
@@ -37,6 +39,7 @@ private:
                 ++requests;
                 const QByteArray target = request.split(' ').value(1);
                 const QString path = QUrl(QString::fromUtf8(target)).path();
+                paths.append(path);
                 QFile file(QDir(root_).filePath(path.mid(1)));
                 QByteArray response;
                 if (!path.contains(QStringLiteral("..")) && file.open(QIODevice::ReadOnly)) {

@@ -174,6 +174,41 @@ private slots:
         QVERIFY(server.requests >= 1);
     }
 
+    // The product page is loaded once: a language chosen later does not load it again,
+    // while the shipped page, once it stands in, takes each new language.
+    void theProductPageStaysAndTheShippedPageFollowsTheLanguage()
+    {
+        LocalHttpServer server(QStringLiteral(VANTREL_SITE_DIR));
+        QVERIFY(server.isListening());
+        ProductPage page;
+        page.resize(800, 70);
+        page.show();
+        QSignalSpy complete(&page, &ProductPage::documentComplete);
+        const QString address = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=en"));
+        page.navigate(PagePlan{QUrl(address), false, false}); // as a sandboxed engine would, without scripts
+        QVERIFY(complete.wait(30000));
+        QSignalSpy loads(&page, &QWebEngineView::loadStarted);
+        auto pageRequests = [&] { return server.paths.count(QStringLiteral("/pro/htm.htm")); };
+        QCOMPARE(pageRequests(), 1);
+
+        page.followLanguage(kAddress + QStringLiteral("jp"));
+        QTest::qWait(200);
+        QCOMPARE(loads.count(), 0);
+        QCOMPARE(page.url(), QUrl(address));
+        QCOMPARE(pageRequests(), 1);
+
+        page.navigate(ProductPage::planFor(address, false));
+        QVERIFY(complete.wait(30000));
+        for (const char* language : {"jp", "cn", "tw", "en"}) {
+            page.followLanguage(kAddress + QLatin1String(language));
+            QTRY_COMPARE_WITH_TIMEOUT(page.url(),
+                QUrl(QStringLiteral("qrc:/vantrel/site/pro/htm.htm#") + QLatin1String(language)), 10000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            ShownText(page).contains(QStringLiteral("junk files")), "English again", 10000);
+        QCOMPARE(pageRequests(), 1);
+    }
+
     void anUnloadablePageGivesWayToTheShippedOne_data()
     {
         QTest::addColumn<QString>("address");
@@ -200,6 +235,13 @@ private slots:
         QVERIFY(!window.WebBrowser2->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
         QCOMPARE(complete.count(), 1);
         QCOMPARE(window.StatusBar1->currentMessage(), QString());
+
+        // The shipped page standing in takes the language chosen now.
+        window.N2->trigger();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            window.WebBrowser2->url(), QUrl(QStringLiteral("qrc:/vantrel/site/pro/htm.htm#tw")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            ShownText(*window.WebBrowser2).contains(QStringLiteral("釋放磁碟空間")), 10000);
     }
 
 private:

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven offscreen: start state, drives and directories, Search,
-// Search All, Stop, nesting, and errors in the status line.
+// Search All, Stop, nesting, errors in the status line, and the result rows' items.
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -10,6 +12,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -17,6 +20,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QStyleOptionMenuItem>
+#include <QStyleOptionViewItem>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -116,6 +120,56 @@ bool AnyDialogShown()
             return true;
     }
     return false;
+}
+
+// Catches the addresses the window asks the desktop to open, in place of a file manager.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    UrlCatcher(const UrlCatcher&) = delete;
+    UrlCatcher& operator=(const UrlCatcher&) = delete;
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+// The file address of `path` with its exact bytes.
+QByteArray EncodedFileUrl(const std::string& path)
+{
+    return "file://" + QByteArray::fromStdString(path).toPercentEncoding("/");
+}
+
+// Opens the window's context menu over `row` of the result list, by the mouse or by the
+// keyboard (which names no row: the current one counts).
+void OpenMenuOnRow(TFVantrel& window, int row, QContextMenuEvent::Reason reason = QContextMenuEvent::Mouse)
+{
+    QWidget* viewport = window.suiCheckListBox1->viewport();
+    const QPoint at = window.suiCheckListBox1->visualRect(window.results()->index(row)).center();
+    QContextMenuEvent event(reason, at, viewport->mapToGlobal(at));
+    QApplication::sendEvent(viewport, &event);
+}
+
+// What a double-click delivers: a click, then the second press as a double-click, and its release.
+void DoubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+}
+
+// The middle of the tick box of `row`, where a click flips its tick.
+QPoint TickBoxOf(QListView* view, int row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = view->visualRect(view->model()->index(row, 0));
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    return view->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, view).center();
 }
 
 // Twenty junk files and one in a subfolder: a search that is stopped at its first
@@ -282,6 +336,20 @@ private slots:
         QVERIFY(window.results()->size() <= 2);
         for (const auto& path : Listed(window))
             QVERIFY(path.find("/sub/") == std::string::npos);
+        // The summary says the search was stopped, not that it ended.
+        const std::uint64_t files = window.results()->fileCount();
+        const QString counted = QStringLiteral("Stopped: %1 file%2, ")
+                                    .arg(files)
+                                    .arg(files == 1 ? QString() : QStringLiteral("s"));
+        QVERIFY2(window.ListSummary->text().startsWith(counted), qPrintable(window.ListSummary->text()));
+        QVERIFY2(window.ListSummary->text().endsWith(QStringLiteral(" s")),
+            qPrintable(window.ListSummary->text()));
+
+        // The next search, left to end, says so in its own words.
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        QVERIFY(!window.ListSummary->text().startsWith(QStringLiteral("Stopped")));
+        QVERIFY2(window.ListSummary->text().startsWith(QStringLiteral("21 files, ")),
+            qPrintable(window.ListSummary->text()));
     }
 
     // At the usual interval a point is due only once the ticker has raised its flag: a
@@ -474,6 +542,127 @@ private slots:
         QCOMPARE(view->selectionMode(), QAbstractItemView::ExtendedSelection);
     }
 
+    // Whatever changes the ticks (a click on a tick box, Space, the keys and the menu's
+    // tick items) shows the ticked rows and their size beside the list's totals.
+    void theSummaryShowsTheTickedRowsAfterEveryTickCommand()
+    {
+        TempTree tree;
+        tree.file("a.tmp", std::string(1000, 'a'));
+        tree.file("b.tmp", std::string(2000, 'b'));
+        tree.file("c.tmp", std::string(4000, 'c'));
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.eFileType->clear();
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        QCOMPARE(window.results()->size(), 3u);
+        const QString totals = window.ListSummary->text();
+        QVERIFY2(totals.startsWith(QStringLiteral("3 files, 6.8 KiB, in ")), qPrintable(totals));
+        QListView* view = window.suiCheckListBox1;
+        const auto bytesOf
+            = [&](int row) { return SizeOnDisk(Listed(window)[static_cast<std::size_t>(row)]); };
+        const auto ticked = [&](std::uint64_t rows, std::uint64_t bytes) {
+            return QStringLiteral(" | %1 ticked, %2")
+                .arg(rows)
+                .arg(QString::fromStdString(app::SizeText(bytes)));
+        };
+        struct Step
+        {
+            std::function<void()> act;
+            std::function<QString()> after;
+        };
+        const std::vector<Step> steps = {
+            {[&] { QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, TickBoxOf(view, 1)); },
+                [&] { return ticked(1, bytesOf(1)); }},
+            {[&] {
+                 view->setCurrentIndex(window.results()->index(0));
+                 QTest::keyClick(view, Qt::Key_Space);
+             },
+                [&] { return ticked(2, bytesOf(0) + bytesOf(1)); }},
+            {[&] { window.TickAll1->trigger(); }, [&] { return ticked(3, 7000); }},
+            {[&] { window.InvertTicks1->trigger(); }, [&] { return QString(); }},
+            {[&] { QTest::keyClick(view, Qt::Key_I, Qt::ControlModifier); }, [&] { return ticked(3, 7000); }},
+            {[&] { window.TickNone1->trigger(); }, [&] { return QString(); }},
+            {[&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier); }, [&] { return ticked(3, 7000); }},
+            {[&] { QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier); },
+                [&] { return QString(); }},
+        };
+        for (const auto& step : steps) {
+            step.act();
+            QCOMPARE(window.ListSummary->text(), totals + step.after());
+        }
+    }
+
+    // On the result list the menu's first items open the folder of the row under the
+    // pointer (the current row when opened from the keyboard) and copy its path; a
+    // double-click on a row opens its folder and leaves its tick alone. The design's
+    // empty entry names no file: there the items are off.
+    void resultRowsOpenTheirFolderAndCopyTheirPath()
+    {
+        TempTree tree;
+        const std::string plain = tree.file("a.tmp");
+        const std::string odd = tree.file("s\xff"
+                                          "b/c\xfe.tmp"); // not UTF-8
+        TestHost host;
+        TFVantrel window(host);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        UrlCatcher desktop;
+
+        OpenMenuOnRow(window, 0);
+        QVERIFY(window.PopupMenu1->isVisible());
+        QCOMPARE(window.PopupMenu1->actions().mid(0, 4),
+            (QList<QAction*>{window.OpenFolder1, window.CopyPath1, window.RowSeparator1, window.TickAll1}));
+        QVERIFY(!window.OpenFolder1->isEnabled() && !window.CopyPath1->isEnabled());
+        window.PopupMenu1->hide();
+        DoubleClick(window.suiCheckListBox1->viewport(),
+            window.suiCheckListBox1->visualRect(window.results()->index(0)).center());
+        QVERIFY(desktop.opened.isEmpty());
+
+        window.eFileType->clear();
+        window.DirectoryListBox1->openDirectory(tree.root());
+        QTest::mouseClick(window.suiButton2, Qt::LeftButton);
+        const auto listed = Listed(window);
+        const int plainRow
+            = static_cast<int>(std::find(listed.begin(), listed.end(), plain) - listed.begin());
+        const int oddRow = static_cast<int>(std::find(listed.begin(), listed.end(), odd) - listed.begin());
+        QVERIFY(plainRow < 2 && oddRow < 2);
+
+        OpenMenuOnRow(window, oddRow);
+        QVERIFY(window.OpenFolder1->isEnabled() && window.CopyPath1->isEnabled());
+        window.PopupMenu1->hide();
+        window.OpenFolder1->trigger();
+        QCOMPARE(desktop.opened.size(), 1);
+        QCOMPARE(desktop.opened.back().toEncoded(),
+            EncodedFileUrl(tree.path("s\xff"
+                                     "b")));
+        window.CopyPath1->trigger();
+        const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(copied);
+        QCOMPARE(copied->text(), window.results()->index(oddRow).data(Qt::DisplayRole).toString());
+        QCOMPARE(copied->urls().size(), 1);
+        QCOMPARE(copied->urls().front().toEncoded(), EncodedFileUrl(odd));
+
+        window.suiCheckListBox1->setCurrentIndex(window.results()->index(plainRow));
+        OpenMenuOnRow(window, oddRow, QContextMenuEvent::Keyboard);
+        window.PopupMenu1->hide();
+        window.CopyPath1->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(plain));
+
+        const std::vector<bool> ticksBefore = Ticks(window);
+        DoubleClick(window.suiCheckListBox1->viewport(),
+            window.suiCheckListBox1->visualRect(window.results()->index(plainRow)).center());
+        QCOMPARE(desktop.opened.size(), 2);
+        QCOMPARE(desktop.opened.back().toLocalFile(), QString::fromStdString(tree.root()));
+        QCOMPARE(Ticks(window), ticksBefore);
+        DoubleClick(window.suiCheckListBox1->viewport(), TickBoxOf(window.suiCheckListBox1, plainRow));
+        QCOMPARE(desktop.opened.size(), 3);
+        QCOMPARE(Ticks(window), ticksBefore);
+        QCOMPARE(Listed(window), listed);
+    }
+
     void enterInTheMaskFieldSearchesAndEscapeStops()
     {
         TempTree tree;
@@ -602,9 +791,10 @@ private slots:
             QList<QAction*> actions;
         };
         const QList<QAction*> protect = {window.ProtectFolder1, window.TickSeparator1};
-        const std::vector<Case> cases = {{window.suiCheckListBox1->viewport(), ticks + always},
+        const QList<QAction*> rows = {window.OpenFolder1, window.CopyPath1, window.RowSeparator1};
+        const std::vector<Case> cases = {{window.suiCheckListBox1->viewport(), rows + ticks + always},
             {window.DirectoryListBox1->viewport(), protect + always}, {window.suiImagePanel1, always},
-            {window.suiCheckListBox1->viewport(), ticks + always}};
+            {window.suiCheckListBox1->viewport(), rows + ticks + always}};
         for (const auto& [target, actions] : cases) {
             QContextMenuEvent event(
                 QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
@@ -618,6 +808,8 @@ private slots:
         QCOMPARE(window.N3->text(), QStringLiteral("日本語"));
         QCOMPARE(window.TickAll1->text(), QStringLiteral("Tick all"));
         QCOMPARE(window.InvertTicks1->text(), QStringLiteral("Invert ticks"));
+        QCOMPARE(window.OpenFolder1->text(), QStringLiteral("Open containing folder"));
+        QCOMPARE(window.CopyPath1->text(), QStringLiteral("Copy path"));
     }
 
     // Opened on the result list, the menu shows beside each tick item the key the list
