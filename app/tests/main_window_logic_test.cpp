@@ -343,6 +343,12 @@ TEST_F(JunkTree, TheTrashModeMovesFilesIntoTheTrashAndIsKept)
         EXPECT_TRUE(testsupport::Exists(tree.path(std::string("data/Trash/files/") + name))) << name;
 #endif
     EXPECT_EQ(view.summary, "3 moved to the trash, 0 resisted");
+    // The summary is kept as what it says: a language switch shows it in the new words.
+    logic().switchLanguage(lang::kJapaneseBase);
+    EXPECT_EQ(view.summary,
+        app::Fill(host.loadString(lang::kJapaneseBase + lang::text::TrashedSummary), {"3", "0"}));
+    logic().switchLanguage(lang::kEnglishBase);
+    EXPECT_EQ(view.summary, "3 moved to the trash, 0 resisted");
 
     app::ResultList otherResults, otherKeep;
     apptest::RecordingView otherView;
@@ -389,6 +395,10 @@ TEST_F(AppTest, ClearSystemSaysWhatItsBatchRemoved)
 
         EXPECT_EQ(view.summary, c.summary);
         EXPECT_FALSE(view.clearSystemWatching);
+        logic().switchLanguage(lang::kJapaneseBase); // the words follow the language
+        EXPECT_NE(view.summary, c.summary);
+        logic().switchLanguage(lang::kEnglishBase);
+        EXPECT_EQ(view.summary, c.summary);
         EXPECT_EQ(host.reportsAskedFor.back(), host.startedBatches.back());
         logic().clearSystemWaited();
     }
