@@ -58,6 +58,18 @@ QString WhyNoSandbox()
                          : QStringLiteral("the probe failed"));
 }
 
+// The strip alone, 800 by 70 and shown, beside a server of the site's pages on 127.0.0.1.
+struct ServedStrip
+{
+    ServedStrip()
+    {
+        page.resize(800, 70);
+        page.show();
+    }
+    LocalHttpServer server{QStringLiteral(VANTREL_SITE_DIR)};
+    ProductPage page;
+};
+
 } // namespace
 
 class ProductPageWindowTest : public QObject
@@ -108,11 +120,10 @@ private slots:
 
     void theShippedPageOnlyPlanLoadsNothingElseAndRunsNoScript()
     {
-        LocalHttpServer server(QStringLiteral(VANTREL_SITE_DIR));
-        QVERIFY(server.isListening());
-        ProductPage page;
-        page.resize(800, 70);
-        page.show();
+        ServedStrip served;
+        QVERIFY(served.server.isListening());
+        LocalHttpServer& server = served.server;
+        ProductPage& page = served.page;
         QSignalSpy complete(&page, &ProductPage::documentComplete);
         const QString address = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=tw"));
 
@@ -178,11 +189,10 @@ private slots:
     // while the shipped page, once it stands in, takes each new language.
     void theProductPageStaysAndTheShippedPageFollowsTheLanguage()
     {
-        LocalHttpServer server(QStringLiteral(VANTREL_SITE_DIR));
-        QVERIFY(server.isListening());
-        ProductPage page;
-        page.resize(800, 70);
-        page.show();
+        ServedStrip served;
+        QVERIFY(served.server.isListening());
+        LocalHttpServer& server = served.server;
+        ProductPage& page = served.page;
         QSignalSpy complete(&page, &ProductPage::documentComplete);
         const QString address = server.address(QStringLiteral("/pro/htm.htm?id=44&name=Vantrel&L=en"));
         page.navigate(PagePlan{QUrl(address), false, false}); // as a sandboxed engine would, without scripts
