@@ -22,6 +22,9 @@ packages=(
   clang libclang-rt-14-dev
   # the Windows build (MinGW-w64, GoogleTest's sources) and its tests under the 64-bit Wine
   mingw-w64 g++-mingw-w64-x86-64-posix googletest wine64
+  # the Windows window under Xvfb: clicks (xdotool), screenshots (xwd, ImageMagick) and the
+  # East Asian font that stands in for the designed one
+  xdotool x11-apps imagemagick fonts-noto-cjk
 )
 
 SUDO=""
