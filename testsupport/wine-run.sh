@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs a Windows program under the 64-bit Wine loader in a private prefix, without a
-# display, as CMake's emulator for the Windows build:
+# Runs a Windows program under the 64-bit Wine loader in a private prefix, as CMake's
+# emulator for the Windows build; without a display, unless VANTREL_WINE_DISPLAY names one
+# (an Xvfb server) for programs that make windows:
 #   wine-run.sh PROGRAM [ARGUMENT...]    its exit status is the program's
 #   wine-run.sh --stop                   ends every process of the prefix (wineserver -k)
 # The prefix lives in $VANTREL_WINE_DIR (scripts/test-windows.sh makes a fresh one for
@@ -22,6 +23,9 @@ export WINEPREFIX="$dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,
 export HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_DATA_HOME="$dir/home/.local/share"
 export XDG_CACHE_HOME="$dir/home/.cache" LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
+if [ -n "${VANTREL_WINE_DISPLAY:-}" ]; then
+  export DISPLAY="$VANTREL_WINE_DISPLAY"
+fi
 
 if [ "${1:-}" = --stop ]; then
   [ ! -d "$WINEPREFIX" ] || "$wineserver" -k 2>/dev/null || true
