@@ -31,4 +31,6 @@ for _ in $(seq 100); do [ -s "$VANTREL_WINE_DIR/display" ] && break; sleep 0.1; 
 VANTREL_WINE_DISPLAY=":$(head -n1 "$VANTREL_WINE_DIR/display")"
 export VANTREL_WINE_DISPLAY
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+# The window as a user drives it: clicks on a real display, files on disk, screenshots.
+bash scripts/test-windows-window.sh "$build"
 echo "Windows stage: $((SECONDS - start)) s"
