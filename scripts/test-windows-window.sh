@@ -53,7 +53,7 @@ has_window() { [ -n "$(window_id)" ]; }
 
 # Clicks the client point x,y of the window (Wine without a window manager: the X
 # window is the client area).
-click() { xdotool mousemove --window "$(window_id)" "$1" "$2" click 1; }
+click() { xdotool mousemove --window "$(window_id)" "$1" "$2" click 1 2>/dev/null; }
 
 shot() { xwd -root -silent | convert xwd:- "$shots/$1.png"; }
 
@@ -67,7 +67,7 @@ start_window() {
 }
 
 stop_window() {
-  xdotool key --window "$(window_id)" alt+F4 || true
+  xdotool key --window "$(window_id)" alt+F4 2>/dev/null || true
   wait_for 20 bash -c "! xdotool search --name '^Vantrel' >/dev/null 2>&1" || testsupport/wine-run.sh --stop
 }
 
