@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The native window on a temporary tree, driven through its messages as a user's clicks
+// would send them: the rules behind each command are the logic's and tested there; these
+// check that the window reaches them and shows what they say.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <memory>
+#include <set>
+
+#include "app/tests/app_test_support.h"
+#include "host/error.h"
+#include "locale/language.h"
+#include "win32/UVantrel.h"
+#include "win32/control_ids.h"
+#include "win32/wide_text.h"
+
+namespace {
+
+// The table's text with `id`, as the resource holds it.
+std::wstring TableText(int id)
+{
+    const wchar_t* text = nullptr;
+    const int units
+        = LoadStringW(GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&text), 0);
+    return units > 0 ? std::wstring(text, static_cast<std::size_t>(units)) : std::wstring();
+}
+
+std::wstring TabText(HWND tabs, int index)
+{
+    wchar_t caption[128]{};
+    TCITEMW tab{};
+    tab.mask = TCIF_TEXT;
+    tab.pszText = caption;
+    tab.cchTextMax = 127;
+    SendMessageW(tabs, TCM_GETITEMW, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    return caption;
+}
+
+// The app tests' host, whose search can be made to fail and whose stored language can be
+// made unreadable.
+class WindowHost : public apptest::AppHost
+{
+public:
+    std::unique_ptr<host::DirectoryTree> newDirectoryTree() override
+    {
+        if (!treeFailure.empty())
+            throw host::Error(treeFailure);
+        return AppHost::newDirectoryTree();
+    }
+    std::optional<host::RegistryValue> readMachineValue(std::string_view key, std::string_view value) override
+    {
+        if (storedLanguage && value == lang::kLanguageValue)
+            return host::RegistryValue{host::RegistryValue::Type::String, *storedLanguage};
+        return AppHost::readMachineValue(key, value);
+    }
+
+    std::string treeFailure;
+    std::optional<std::string> storedLanguage;
+};
+
+// The app tests' tree and settings sandbox, with the window on a folder of the tree as its
+// one drive.
+class WindowTest : public apptest::AppTest
+{
+protected:
+    WindowTest()
+    {
+        windowHost.module = host.module;
+        windowHost.state = host.state;
+        windowHost.desktop = host.desktop;
+        windowHost.testDrives = {{tree.dir("drive"), "test"}};
+        windowHost.storedLanguage = "20000"; // English, whatever an earlier program stored
+    }
+
+    TFVantrel& window()
+    {
+        if (!window_)
+            window_ = std::make_unique<TFVantrel>(windowHost);
+        return *window_;
+    }
+
+    void click(int id) { SendMessageW(window().control(id), BM_CLICK, 0, 0); }
+    void choose(int menuItem)
+    {
+        SendMessageW(window().handle(), WM_COMMAND, static_cast<WPARAM>(menuItem), 0);
+    }
+
+    std::set<std::string> listedPaths()
+    {
+        std::set<std::string> paths;
+        for (std::size_t row = 0; row < window().results().size(); ++row)
+            paths.emplace(window().results().path(row));
+        return paths;
+    }
+
+    WindowHost windowHost;
+
+private:
+    std::unique_ptr<TFVantrel> window_;
+};
+
+TEST_F(WindowTest, SearchListsTheOpenDirectorysJunkAndTheDeleteCommandsRemoveIt)
+{
+    const std::string top = tree.file("drive/top.tmp");
+    const std::string deep = tree.file("drive/sub/deep.tmp");
+    const std::string other = tree.file("drive/sub/other.~x");
+    const std::string kept = tree.file("drive/sub/kept.txt");
+
+    click(ids::Search);
+    ASSERT_EQ(listedPaths(), (std::set<std::string>{top, deep, other}));
+    EXPECT_FALSE(window().summaryText().empty());
+
+    // The tick items of the menu act on the list.
+    choose(ids::TickAll);
+    EXPECT_EQ(window().results().ticked().rows, window().results().size());
+    choose(ids::InvertTicks);
+    EXPECT_EQ(window().results().ticked().rows, 0U);
+
+    // A file that several patterns list stands once per pattern: every row of it ticked.
+    for (std::size_t row = 0; row < window().results().size(); ++row)
+        window().results().setTicked(row, window().results().path(row) == deep);
+    const std::wstring beforeDelete = window().summaryText();
+    click(ids::DeleteTicked);
+    EXPECT_EQ(GetFileAttributesA(deep.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(listedPaths(), (std::set<std::string>{top, other}));
+    EXPECT_NE(window().summaryText(), beforeDelete);
+
+    click(ids::DeleteAll);
+    for (const std::string& path : {top, other})
+        EXPECT_EQ(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+    EXPECT_NE(GetFileAttributesA(kept.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(listedPaths().empty() || listedPaths() == std::set<std::string>{""});
+    EXPECT_TRUE(IsWindowEnabled(window().control(ids::Search))) << "the commands come back after the pass";
+}
+
+TEST_F(WindowTest, SearchSearchesTheFolderOpenedInTheDirectoryList)
+{
+    tree.file("drive/outside.tmp");
+    const std::string inside = tree.file("drive/sub/inside.tmp");
+    const HWND folders = window().control(ids::DirectoryList);
+    const std::wstring sub = L"sub";
+    const LRESULT row = SendMessageW(
+        folders, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(sub.c_str()));
+    ASSERT_GE(row, 0) << "the open directory's subfolders are rows";
+    SendMessageW(folders, LB_SETCURSEL, static_cast<WPARAM>(row), 0);
+    SendMessageW(window().handle(), WM_COMMAND, MAKEWPARAM(ids::DirectoryList, LBN_DBLCLK),
+        reinterpret_cast<LPARAM>(folders));
+
+    click(ids::Search);
+    EXPECT_EQ(listedPaths(), std::set<std::string>{inside});
+}
+
+TEST_F(WindowTest, TheLanguageMenuRetextsTheControls)
+{
+    const struct
+    {
+        int item;
+        int base;
+    } cases[] = {{ids::Chinese, lang::kChineseBase}, {ids::Japanese, lang::kJapaneseBase},
+        {ids::TraditionalChinese, lang::kTraditionalChineseBase}, {ids::English, lang::kEnglishBase}};
+    for (const auto& c : cases) {
+        choose(c.item);
+        EXPECT_EQ(WindowText(window().handle()),
+            TableText(c.base + lang::text::ProductName) + TableText(c.base + lang::text::Version))
+            << c.base;
+        EXPECT_EQ(WindowText(window().control(ids::Search)), TableText(c.base + lang::text::Search))
+            << c.base;
+        EXPECT_EQ(WindowText(window().control(ids::ClearSystem)), TableText(c.base + lang::text::ClearSystem))
+            << c.base;
+        EXPECT_EQ(TabText(window().control(ids::PageTabs), 1), TableText(c.base + lang::text::FileTypeTab))
+            << c.base;
+    }
+    EXPECT_EQ(WindowText(window().control(ids::Search)), L"Search");
+}
+
+TEST_F(WindowTest, AnExceptionInAHandlerEndsInTheStatusLine)
+{
+    window(); // opened on its drive before the tree fails
+    windowHost.treeFailure = "Cannot read the tree.";
+    click(ids::Search);
+    EXPECT_EQ(window().statusText(), L"Cannot read the tree.");
+
+    // The window goes on: the next command works.
+    windowHost.treeFailure.clear();
+    const std::string found = tree.file("drive/found.tmp");
+    click(ids::Search);
+    EXPECT_EQ(listedPaths(), std::set<std::string>{found});
+}
+
+// A stored language that is no number ends the start there: the message shows, and the
+// window keeps its designed captions.
+TEST_F(WindowTest, AFailedStartShowsWhyAndKeepsTheDesign)
+{
+    windowHost.storedLanguage = "abc";
+    EXPECT_NE(window().statusText().find(L"abc"), std::wstring::npos) << Narrow(window().statusText());
+    EXPECT_EQ(WindowText(window().control(ids::Search)), L"搜索");
+}
+
+TEST_F(WindowTest, TheCommandRowKeepsItsDesignedPlaces)
+{
+    const struct
+    {
+        int id;
+        RECT box;
+    } cases[] = {{ids::MaskField, {160, 16, 273, 37}}, {ids::Search, {279, 13, 347, 40}},
+        {ids::SearchAll, {351, 13, 419, 40}}, {ids::Stop, {423, 13, 491, 40}},
+        {ids::DeleteTicked, {495, 13, 560, 40}}, {ids::DeleteAll, {567, 13, 637, 40}},
+        {ids::ClearSystem, {640, 13, 737, 40}}};
+    for (const auto& c : cases) {
+        RECT box{};
+        GetWindowRect(window().control(c.id), &box);
+        MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_TRUE(EqualRect(&box, &c.box))
+            << c.id << ": " << box.left << "," << box.top << " " << box.right << "," << box.bottom;
+    }
+    RECT client{};
+    GetClientRect(window().handle(), &client);
+    RECT status{};
+    GetWindowRect(window().control(ids::StatusLine), &status);
+    MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&status), 2);
+    EXPECT_EQ(status.bottom, client.bottom);
+    EXPECT_EQ(status.bottom - status.top, 19);
+}
+
+} // namespace
