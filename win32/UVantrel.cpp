@@ -28,6 +28,7 @@ constexpr UINT kClearSystemWaitMs = 120000;
 constexpr int kInterfacePointSize = 9;
 constexpr WORD kArrowCursor = 32512; // IDC_ARROW
 constexpr WORD kSplitterCursor = 32644; // IDC_SIZEWE
+constexpr int kTabRowMargin = 2; // pixels below the tabs
 constexpr int kSummaryPadding = 16; // pixels around the summary's text
 
 // The command buttons, in the row's order after the drive list and the mask field.
@@ -486,7 +487,6 @@ void TFVantrel::layOut()
     std::vector<app::Box> row = places_.commandRow;
     row.front().height += 200; // the drive list's box holds its drop-down too
     commandRow_.place(row);
-    Move(control(ids::PageTabs), places_.tabs);
     placeSheets();
     Move(results_.handle(), places_.results);
     Move(strip_.handle(), places_.strip);
@@ -495,14 +495,18 @@ void TFVantrel::layOut()
     InvalidateRect(window_, nullptr, TRUE);
 }
 
+// The tab control holds only its row of tabs and the sheets lie below it, so that no
+// control overlaps another: the tab order stays the order the controls were made in.
 void TFVantrel::placeSheets()
 {
-    RECT sheet{places_.tabs.left, places_.tabs.top, places_.tabs.right(), places_.tabs.bottom()};
-    SendMessageW(control(ids::PageTabs), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&sheet));
-    for (const HWND list : {directoryList_.handle(), typeList_.handle()}) {
-        SetWindowPos(list, HWND_TOP, sheet.left, sheet.top, std::max(0L, sheet.right - sheet.left),
-            std::max(0L, sheet.bottom - sheet.top), SWP_NOACTIVATE);
-    }
+    const HWND tabs = control(ids::PageTabs);
+    RECT firstTab{};
+    SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
+    const int tabRow = std::min(places_.tabs.height, static_cast<int>(firstTab.bottom) + kTabRowMargin);
+    const app::Box& column = places_.tabs;
+    Move(tabs, {column.left, column.top, column.width, tabRow});
+    for (const HWND list : {directoryList_.handle(), typeList_.handle()})
+        Move(list, {column.left, column.top + tabRow, column.width, column.height - tabRow});
     typeList_.fitColumn();
 }
 
@@ -590,7 +594,7 @@ void TFVantrel::contextMenu(HWND under, POINT screenPoint)
     PopupMenu::Content content;
     content.items = logic_->popupOpened(onList, folder);
     menuFolderProtected_ = content.items.folderProtected;
-    content.previewClearSystem = host_.batchReports();
+    content.previewClearSystem = content.items.previewClearSystem;
     if (onList) {
         // The row under the pointer, or the first selected one (from the keyboard, or over no row).
         std::optional<std::size_t> row = byKeyboard ? std::nullopt : results_.rowAt(screenPoint);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "app/tests/app_test_support.h"
 #include "host/error.h"
@@ -222,6 +223,23 @@ TEST_F(WindowTest, TheCommandRowKeepsItsDesignedPlaces)
     MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&status), 2);
     EXPECT_EQ(status.bottom, client.bottom);
     EXPECT_EQ(status.bottom - status.top, 19);
+}
+
+// Tab walks the command row left to right, then the tabs, the open sheet and the result
+// list, and round again.
+TEST_F(WindowTest, TabGoesRoundTheControlsInTheDesignedOrder)
+{
+    std::vector<HWND> expected;
+    for (const int id :
+        {ids::DriveList, ids::MaskField, ids::Search, ids::SearchAll, ids::Stop, ids::DeleteTicked,
+            ids::DeleteAll, ids::ClearSystem, ids::PageTabs, ids::DirectoryList, ids::ResultList})
+        if (const HWND control = window().control(id)) // the list is there once its control is
+            expected.push_back(control);
+    std::vector<HWND> walked{expected.front()};
+    for (std::size_t step = 1; step <= expected.size(); ++step)
+        walked.push_back(GetNextDlgTabItem(window().handle(), walked.back(), FALSE));
+    expected.push_back(expected.front());
+    EXPECT_EQ(walked, expected);
 }
 
 } // namespace
