@@ -246,6 +246,12 @@ LRESULT TFVantrel::handle(UINT message, WPARAM wParam, LPARAM lParam)
             ReleaseCapture();
         }
         return 0;
+    case WM_ACTIVATE: // the control that had the keyboard gets it back
+        if (LOWORD(wParam) == WA_INACTIVE)
+            lastFocus_ = GetFocus();
+        else
+            SetFocus(IsChild(window_, lastFocus_) ? lastFocus_ : control(ids::DriveList));
+        return 0;
     case WM_CLOSE:
         logic_->closing();
         closePending_ = true;

@@ -129,6 +129,7 @@ private:
     layout::Places places_;
     int leftColumn_ = layout::kLeftColumnWidth;
     bool draggingSplitter_ = false;
+    HWND lastFocus_ = nullptr; // the control with the keyboard when the window was left
     bool menuFolderProtected_ = false; // the protect item showed checked
     int handlers_ = 0; // handlers running now, nested ones included
     bool closePending_ = false; // closed while a search or a delete pass ran
