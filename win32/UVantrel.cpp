@@ -572,7 +572,8 @@ void TFVantrel::drawItem(const DRAWITEMSTRUCT& item)
         tab.pszText = caption;
         tab.cchTextMax = 63;
         SendMessageW(item.hwndItem, TCM_GETITEMW, item.itemID, reinterpret_cast<LPARAM>(&tab));
-        deepblue::PaintTab(item.hDC, item.rcItem, (item.itemState & ODS_SELECTED) != 0, caption);
+        const bool selected = (item.itemState & ODS_SELECTED) != 0;
+        deepblue::PaintTab(item.hDC, item.rcItem, selected, selected && GetFocus() == item.hwndItem, caption);
         return;
     }
     if (item.CtlType == ODT_BUTTON) {
@@ -616,20 +617,10 @@ void TFVantrel::contextMenu(HWND under, POINT screenPoint)
     DestroyMenu(menu);
 }
 
+// The result list takes its tick keys itself (the menu only names them); the dialog keys
+// are the window's.
 bool TFVantrel::translate(MSG& message)
 {
-    if (message.message == WM_KEYDOWN && message.hwnd == results_.handle()
-        && (GetKeyState(VK_CONTROL) & 0x8000) != 0) {
-        const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        if (message.wParam == 'A') {
-            menuCommand(shift ? ids::TickNone : ids::TickAll);
-            return true;
-        }
-        if (message.wParam == 'I' && !shift) {
-            menuCommand(ids::InvertTicks);
-            return true;
-        }
-    }
     return IsDialogMessageW(window_, &message) != FALSE;
 }
 

@@ -79,7 +79,7 @@ void PaintCommandBand(HDC dc, const RECT& box)
 
 void PaintStripBand(HDC dc, const RECT& box)
 {
-    FillBox(dc, box, kStripBand);
+    FillGradient(dc, box, {{0.0, RGB(0x1d, 0x45, 0x87)}, {1.0, kStripBand}});
     FillBox(dc, RECT{box.left, box.top, box.right, box.top + 1}, kEdge);
 }
 
@@ -108,12 +108,14 @@ void PaintButton(HDC dc, const RECT& box, const ButtonState& state, std::wstring
     DrawCaption(dc, box, RGB(255, 255, 255), caption);
 }
 
-void PaintTab(HDC dc, const RECT& box, bool selected, std::wstring_view caption)
+void PaintTab(HDC dc, const RECT& box, bool selected, bool focused, std::wstring_view caption)
 {
     if (selected)
         FillGradient(dc, box, {{0.0, RGB(0x2b, 0x5a, 0xa6)}, {1.0, RGB(0x12, 0x31, 0x5f)}});
     else
         FillGradient(dc, box, {{0.0, RGB(0x3a, 0x6c, 0xbd)}, {1.0, RGB(0x1d, 0x45, 0x87)}});
+    if (focused)
+        FrameBox(dc, box, kFocusRing, 2);
     DrawCaption(dc, box, RGB(255, 255, 255), caption);
 }
 

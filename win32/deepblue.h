@@ -46,7 +46,7 @@ struct ButtonState
 
 // Draws a button: its gradient for the state, its edge or focus ring, its caption centred.
 void PaintButton(HDC dc, const RECT& box, const ButtonState& state, std::wstring_view caption);
-// Draws a tab of the page tabs: `selected` darker.
-void PaintTab(HDC dc, const RECT& box, bool selected, std::wstring_view caption);
+// Draws a tab of the page tabs: `selected` darker, `focused` with the focus ring.
+void PaintTab(HDC dc, const RECT& box, bool selected, bool focused, std::wstring_view caption);
 
 } // namespace deepblue
