@@ -15,6 +15,7 @@
 #include "locale/language.h"
 #include "win32/UVantrel.h"
 #include "win32/control_ids.h"
+#include "win32/popup_menu.h"
 #include "win32/wide_text.h"
 
 namespace {
@@ -240,6 +241,64 @@ TEST_F(WindowTest, TabGoesRoundTheControlsInTheDesignedOrder)
         walked.push_back(GetNextDlgTabItem(window().handle(), walked.back(), FALSE));
     expected.push_back(expected.front());
     EXPECT_EQ(walked, expected);
+}
+
+// The items of the menu as made for where it opened, in order (0: a separator), with the
+// checked and the greyed ones.
+TEST(PopupMenuTest, TheMenuShowsTheItemsOfWhereItOpened)
+{
+    struct Shown
+    {
+        std::vector<UINT> items;
+        std::set<UINT> checked, greyed;
+    };
+    auto shown = [](const PopupMenu& popup, const PopupMenu::Content& content) {
+        HMENU menu = popup.build(content);
+        Shown result;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+            const UINT id = GetMenuItemID(menu, i);
+            result.items.push_back(id);
+            const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+            if ((state & MF_CHECKED) != 0)
+                result.checked.insert(id);
+            if ((state & MF_GRAYED) != 0 && id != 0) // a separator is never enabled
+                result.greyed.insert(id);
+        }
+        DestroyMenu(menu);
+        return result;
+    };
+    const std::vector<UINT> languages{ids::Chinese, ids::English, ids::TraditionalChinese, ids::Japanese};
+    auto then = [&](std::vector<UINT> items) {
+        items.insert(items.end(), languages.begin(), languages.end());
+        return items;
+    };
+    const struct
+    {
+        const char* where;
+        PopupMenu::Content content;
+        Shown expected;
+    } cases[] = {
+        {"on the result list, over a row, trash on",
+            {{.tickCommands = true, .moveToTrash = true, .previewClearSystem = true}, true, true},
+            {then({ids::OpenContainingFolder, ids::CopyPath, 0, ids::TickAll, ids::TickNone, ids::InvertTicks,
+                 ids::MoveToTrash, 0, ids::PreviewClearSystem, 0}),
+                {ids::MoveToTrash, ids::Japanese}, {}}},
+        {"on the result list, over no row, no preview", {{.tickCommands = true}, false, false},
+            {then({ids::OpenContainingFolder, ids::CopyPath, 0, ids::TickAll, ids::TickNone, ids::InvertTicks,
+                 ids::MoveToTrash, 0}),
+                {ids::Japanese}, {ids::OpenContainingFolder, ids::CopyPath}}},
+        {"on a protected folder", {{.protectFolder = true, .folderProtected = true}, std::nullopt, false},
+            {then({ids::ProtectFolder, 0}), {ids::ProtectFolder, ids::Japanese}, {}}},
+        {"elsewhere", {{}, std::nullopt, false}, {languages, {ids::Japanese}, {}}},
+    };
+    PopupMenu popup;
+    popup.markLanguage(app::LanguageItem::Japanese);
+    for (const auto& c : cases) {
+        const Shown made = shown(popup, c.content);
+        EXPECT_EQ(made.items, c.expected.items) << c.where;
+        EXPECT_EQ(made.checked, c.expected.checked) << c.where;
+        EXPECT_EQ(made.greyed, c.expected.greyed) << c.where;
+    }
 }
 
 } // namespace
