@@ -95,6 +95,14 @@ std::wstring BatchText()
     return Wide(text);
 }
 
+// The process's current directory, in the ANSI code page as the host's paths are.
+std::string CurrentDirectory()
+{
+    std::string directory(GetCurrentDirectoryA(0, nullptr), '\0');
+    directory.resize(GetCurrentDirectoryA(static_cast<DWORD>(directory.size()), directory.data()));
+    return directory;
+}
+
 std::wstring StatusPart(HWND status, int part)
 {
     const auto length = LOWORD(SendMessageW(status, SB_GETTEXTLENGTHW, part, 0));
@@ -129,8 +137,7 @@ TFVantrel::TFVantrel(host::Host& host)
     logic_ = std::make_unique<app::MainWindowLogic>(host, view, results_, keepList_);
     directoryList_.setProtectedFolders(&logic_->protectedFolders());
     directoryList_.onOpened([this] { logic_->directoryOpened(directoryList_.directory()); });
-    std::string start(MAX_PATH, '\0');
-    start.resize(GetCurrentDirectoryA(static_cast<DWORD>(start.size()), start.data()));
+    std::string start = CurrentDirectory();
     SendMessageW(window_, kFormCreate, 0, reinterpret_cast<LPARAM>(&start));
 }
 
