@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "app/tests/app_test_support.h"
 #include "host/error.h"
 #include "locale/language.h"
+#include "search/junk_types.h"
 #include "win32/UVantrel.h"
 #include "win32/control_ids.h"
 #include "win32/popup_menu.h"
@@ -200,7 +202,7 @@ TEST_F(WindowTest, AFailedStartShowsWhyAndKeepsTheDesign)
     EXPECT_EQ(WindowText(window().control(ids::Search)), L"搜索");
 }
 
-TEST_F(WindowTest, TheCommandRowKeepsItsDesignedPlaces)
+TEST_F(WindowTest, TheCommandRowKeepsItsDesignedPlacesAndWrapsWhenNarrow)
 {
     const struct
     {
@@ -224,6 +226,26 @@ TEST_F(WindowTest, TheCommandRowKeepsItsDesignedPlaces)
     MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&status), 2);
     EXPECT_EQ(status.bottom, client.bottom);
     EXPECT_EQ(status.bottom - status.top, 19);
+
+    // Narrower than the row: its controls wrap inside the window, the middle band below them.
+    constexpr int narrow = 300;
+    RECT frame{0, 0, narrow, 500};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(window().handle(), GWL_STYLE)), FALSE,
+        static_cast<DWORD>(GetWindowLongW(window().handle(), GWL_EXSTYLE)));
+    SetWindowPos(window().handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    LONG rowBottom = 0;
+    for (const auto& c : cases) {
+        RECT box{};
+        GetWindowRect(window().control(c.id), &box);
+        MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&box), 2);
+        EXPECT_LE(box.right, narrow) << c.id;
+        rowBottom = std::max(rowBottom, box.bottom);
+    }
+    RECT tabs{};
+    GetWindowRect(window().control(ids::PageTabs), &tabs);
+    MapWindowPoints(nullptr, window().handle(), reinterpret_cast<POINT*>(&tabs), 2);
+    EXPECT_GE(tabs.top, rowBottom);
 }
 
 // Tab walks the command row left to right, then the tabs, the open sheet and the result
@@ -241,6 +263,66 @@ TEST_F(WindowTest, TabGoesRoundTheControlsInTheDesignedOrder)
         walked.push_back(GetNextDlgTabItem(window().handle(), walked.back(), FALSE));
     expected.push_back(expected.front());
     EXPECT_EQ(walked, expected);
+}
+
+// The mask field and the junk-type list are what a search looks for: the types start with
+// their default ticks, and what the user types or unticks changes the next search.
+TEST_F(WindowTest, TheMaskFieldAndTheTypeTicksDecideWhatASearchFinds)
+{
+    const std::string old = tree.file("drive/a.old"); // a type ticked at start
+    const std::string odd = tree.file("drive/b.zzz");
+    const HWND types = window().control(ids::TypeList);
+    auto ticked = [&](std::size_t row) {
+        return (SendMessageW(types, LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK) & LVIS_STATEIMAGEMASK)
+            == (2U << 12);
+    };
+    const std::vector<bool> defaults = search::DefaultTicks();
+    for (std::size_t row = 0; row < defaults.size(); ++row)
+        EXPECT_EQ(ticked(row), defaults[row]) << row;
+
+    click(ids::Search);
+    EXPECT_EQ(listedPaths(), std::set<std::string>{old});
+
+    SetWindowTextW(window().control(ids::MaskField), L"*.zzz");
+    LVITEMW untick{};
+    untick.stateMask = LVIS_STATEIMAGEMASK;
+    untick.state = 1U << 12;
+    SendMessageW(
+        types, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&untick)); // every row
+    EXPECT_FALSE(ticked(0));
+    click(ids::Search);
+    EXPECT_EQ(listedPaths(), std::set<std::string>{odd});
+}
+
+// The tabs show one sheet at a time, and only the one shown takes input; the splitter
+// gives the left column the width it is dragged to.
+TEST_F(WindowTest, TheTabsShowOneSheetAndTheSplitterMovesTheColumn)
+{
+    const HWND tabs = window().control(ids::PageTabs);
+    const HWND folders = window().control(ids::DirectoryList);
+    const HWND types = window().control(ids::TypeList);
+    for (const int tab : {1, 0}) {
+        SendMessageW(tabs, TCM_SETCURSEL, static_cast<WPARAM>(tab), 0);
+        NMHDR changed{tabs, ids::PageTabs, TCN_SELCHANGE};
+        SendMessageW(window().handle(), WM_NOTIFY, ids::PageTabs, reinterpret_cast<LPARAM>(&changed));
+        EXPECT_EQ((GetWindowLongW(types, GWL_STYLE) & WS_VISIBLE) != 0, tab == 1) << tab;
+        EXPECT_EQ(IsWindowEnabled(types) != FALSE, tab == 1) << tab;
+        EXPECT_EQ((GetWindowLongW(folders, GWL_STYLE) & WS_VISIBLE) != 0, tab == 0) << tab;
+        EXPECT_EQ(IsWindowEnabled(folders) != FALSE, tab == 0) << tab;
+    }
+
+    auto widthOf = [](HWND control) {
+        RECT box{};
+        GetWindowRect(control, &box);
+        return box.right - box.left;
+    };
+    EXPECT_EQ(widthOf(tabs), 281);
+    const int middle = 200; // a point of the splitter, which starts at x 281
+    SendMessageW(window().handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(282, middle));
+    SendMessageW(window().handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(400, middle));
+    SendMessageW(window().handle(), WM_LBUTTONUP, 0, MAKELPARAM(400, middle));
+    EXPECT_EQ(widthOf(tabs), 400);
+    EXPECT_EQ(widthOf(folders), 400);
 }
 
 // The items of the menu as made for where it opened, in order (0: a separator), with the
