@@ -29,6 +29,7 @@ constexpr int kInterfacePointSize = 9;
 constexpr WORD kArrowCursor = 32512; // IDC_ARROW
 constexpr WORD kSplitterCursor = 32644; // IDC_SIZEWE
 constexpr int kTabRowMargin = 2; // pixels below the tabs
+constexpr int kTabsLeftMargin = 10; // pixels left of the first tab
 constexpr int kSummaryPadding = 16; // pixels around the summary's text
 
 // The command buttons, in the row's order after the drive list and the mask field.
@@ -479,6 +480,19 @@ void TFVantrel::createButtons()
         commandRow_.add(
             createChild(0, WC_BUTTONW, button.caption, WS_VISIBLE | WS_TABSTOP | BS_OWNERDRAW, button.id),
             true);
+    // The design's rename button and its two fields, which nothing ever shows.
+    const struct
+    {
+        const wchar_t* windowClass;
+        const wchar_t* text;
+        DWORD style;
+        int id;
+        app::Box box;
+    } hidden[] = {{WC_BUTTONW, L"批量换名", BS_OWNERDRAW, ids::RenameButton, {741, 13, 68, 27}},
+        {WC_EDITW, L"htm", 0, ids::AspField, {813, 16, 40, 21}},
+        {WC_EDITW, L"", 0, ids::HtmField, {857, 16, 40, 21}}};
+    for (const auto& control : hidden)
+        Move(createChild(0, control.windowClass, control.text, control.style, control.id), control.box);
 }
 
 void TFVantrel::applyDesignFonts()
@@ -517,7 +531,8 @@ void TFVantrel::placeSheets()
     SendMessageW(tabs, TCM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&firstTab));
     const int tabRow = std::min(places_.tabs.height, static_cast<int>(firstTab.bottom) + kTabRowMargin);
     const app::Box& column = places_.tabs;
-    Move(tabs, {column.left, column.top, column.width, tabRow});
+    Move(tabs,
+        {column.left + kTabsLeftMargin, column.top, std::max(0, column.width - kTabsLeftMargin), tabRow});
     for (const HWND list : {directoryList_.handle(), typeList_.handle()})
         Move(list, {column.left, column.top + tabRow, column.width, column.height - tabRow});
     typeList_.fitColumn();

@@ -21,6 +21,10 @@ enum Control : int {
     ProductStrip,
     StatusLine,
     BatchText,
+    // Made as designed and never shown: the rename button and its two fields.
+    RenameButton, // suiButton7
+    AspField,
+    HtmField,
 };
 
 // The context menu's items.

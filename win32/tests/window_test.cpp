@@ -316,13 +316,13 @@ TEST_F(WindowTest, TheTabsShowOneSheetAndTheSplitterMovesTheColumn)
         GetWindowRect(control, &box);
         return box.right - box.left;
     };
-    EXPECT_EQ(widthOf(tabs), 281);
+    EXPECT_EQ(widthOf(folders), 281);
     const int middle = 200; // a point of the splitter, which starts at x 281
     SendMessageW(window().handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(282, middle));
     SendMessageW(window().handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(400, middle));
     SendMessageW(window().handle(), WM_LBUTTONUP, 0, MAKELPARAM(400, middle));
-    EXPECT_EQ(widthOf(tabs), 400);
     EXPECT_EQ(widthOf(folders), 400);
+    EXPECT_EQ(widthOf(types), 400);
 }
 
 // The items of the menu as made for where it opened, in order (0: a separator), with the
