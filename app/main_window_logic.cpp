@@ -285,6 +285,7 @@ PopupItems MainWindowLogic::popupOpened(bool onResultList, const std::string& fo
     PopupItems items;
     items.tickCommands = onResultList;
     items.moveToTrash = trashMode_.on();
+    items.previewClearSystem = host_.batchReports();
     if (!folder.empty()) {
         menuFolder_ = folder;
         items.protectFolder = true;

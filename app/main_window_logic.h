@@ -36,6 +36,7 @@ struct PopupItems
     bool protectFolder = false; // opened on a row of the directory list
     bool folderProtected = false; // that row's folder is protected: the item shows checked
     bool moveToTrash = false; // the trash item, shown with the tick commands, shows checked
+    bool previewClearSystem = false; // the system can preview Clear System's batch
 };
 
 // The folder that holds the file at `path`, for a result row; empty for the design's

@@ -38,7 +38,7 @@ public:
     std::string desktopDirectory() override { return desktop; }
     void startBatch(const std::string& path) override { startedBatches.push_back(path); }
     // The report a test hands the logic, as the batch would leave it.
-    bool batchReports() override { return true; }
+    bool batchReports() override { return reports; }
     std::optional<host::BatchReport> batchReport(const std::string& path) override
     {
         reportsAskedFor.push_back(path);
@@ -46,6 +46,7 @@ public:
     }
 
     std::vector<host::Drive> testDrives;
+    bool reports = true; // whether the system reports on its batch and previews it
     std::optional<host::BatchReport> report;
     std::vector<std::string> reportsAskedFor;
     std::string module, state, desktop;

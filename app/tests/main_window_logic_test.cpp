@@ -474,6 +474,11 @@ TEST_F(AppTest, TheMenuShowsTheItemsOfWhereItOpened)
         EXPECT_EQ(items.protectFolder, c.items.protectFolder) << c.folder;
         EXPECT_EQ(items.folderProtected, c.items.folderProtected) << c.folder;
     }
+    // The preview of Clear System shows where the system can preview its batch.
+    for (const bool reports : {true, false}) {
+        host.reports = reports;
+        EXPECT_EQ(logic().popupOpened(false, "").previewClearSystem, reports);
+    }
 }
 
 TEST_F(JunkTree, AProtectedFolderIsCheckedInTheMenuSkippedAndKept)
