@@ -2,36 +2,13 @@
 #include "win32/message_pump.h"
 
 MessagePump::MessagePump(std::function<void()> beforeMessages)
-    : interval_(nextIntervalMs)
-    , beforeMessages_(std::move(beforeMessages))
+    : beforeMessages_(std::move(beforeMessages))
     , refreshed_(std::chrono::steady_clock::now())
-    , due_(interval_.count() <= 0)
+    , ticker_(std::chrono::milliseconds(nextIntervalMs))
 {
-    if (interval_.count() > 0)
-        ticker_ = std::thread([this] { tick(); });
 }
 
-MessagePump::~MessagePump()
-{
-    if (!ticker_.joinable())
-        return;
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_one();
-    ticker_.join();
-}
-
-// Raises the flag an interval after messages last ran, then waits until they have run.
-void MessagePump::tick()
-{
-    std::unique_lock lock(mutex_);
-    while (!changed_.wait_for(lock, interval_, [this] { return stopping_; })) {
-        due_.store(true, std::memory_order_relaxed);
-        changed_.wait(lock, [this] { return stopping_ || !due_.load(std::memory_order_relaxed); });
-    }
-}
+MessagePump::~MessagePump() = default;
 
 void MessagePump::dispatch(MSG& message)
 {
@@ -48,7 +25,7 @@ void MessagePump::runMessages()
 {
     window_.check();
     const auto now = std::chrono::steady_clock::now();
-    if (now - refreshed_ >= kRefreshEvery * interval_) {
+    if (now - refreshed_ >= kRefreshEvery * ticker_.interval()) {
         beforeMessages_();
         refreshed_ = now;
     }
@@ -62,11 +39,5 @@ void MessagePump::runMessages()
         }
         dispatch(message);
     }
-    if (interval_.count() <= 0)
-        return;
-    {
-        const std::lock_guard lock(mutex_);
-        due_.store(false, std::memory_order_relaxed);
-    }
-    changed_.notify_one();
+    ticker_.ran();
 }

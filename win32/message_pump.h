@@ -8,13 +8,10 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
+#include "app/event_ticker.h"
 #include "app/window_view.h"
 #include "host/thread_checks.h"
 
@@ -29,7 +26,7 @@ public:
 
     void pass() override
     {
-        if (due_.load(std::memory_order_relaxed))
+        if (ticker_.due())
             runMessages();
     }
 
@@ -43,17 +40,11 @@ public:
 
 private:
     void runMessages();
-    void tick();
 
     static inline int nextIntervalMs = 8;
     static constexpr int kRefreshEvery = 5; // intervals between updates of the window
     host::OwnerThread window_; // the window's thread: the only one that runs messages
-    const std::chrono::milliseconds interval_;
     std::function<void()> beforeMessages_;
     std::chrono::steady_clock::time_point refreshed_;
-    std::atomic<bool> due_;
-    std::mutex mutex_; // guards due_ going down and stopping_, for the ticker's waits
-    std::condition_variable changed_;
-    bool stopping_ = false;
-    std::thread ticker_;
+    app::EventTicker ticker_;
 };

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "integration/shipped_strip.h"
 
@@ -22,7 +23,7 @@ TEST(ShippedStrip, PicksTheLanguageTheAddressNames)
     struct Case
     {
         const char* address;
-        const char* language;
+        std::string_view language;
     };
     const Case cases[] = {
         {"http://example.test/pro/htm.htm?id=44&name=Vantrel&L=cn", "cn"},
@@ -77,16 +78,17 @@ TEST(ShippedStrip, TextsAreThoseOfTheShippedPage)
     const std::string page = ReadShippedPage();
     ASSERT_FALSE(page.empty()) << "cannot read " << VANTREL_SHIPPED_PAGE;
 
+    const std::string stripStart = R"(<div class="strip" id=")";
     std::set<std::string> pageLanguages;
-    for (std::size_t at = page.find("<div class=\"strip\" id=\""); at != std::string::npos;
-         at = page.find("<div class=\"strip\" id=\"", at + 1)) {
-        const std::size_t id = at + std::string_view("<div class=\"strip\" id=\"").size();
+    for (std::size_t at = page.find(stripStart); at != std::string::npos;
+         at = page.find(stripStart, at + 1)) {
+        const std::size_t id = at + stripStart.size();
         pageLanguages.insert(page.substr(id, page.find('"', id) - id));
     }
     std::set<std::string> ours;
     for (const auto& strip : ShippedStrips()) {
         ours.insert(std::string(strip.language));
-        const std::size_t div = page.find("<div class=\"strip\" id=\"" + std::string(strip.language) + "\"");
+        const std::size_t div = page.find(stripStart + std::string(strip.language) + '"');
         ASSERT_NE(div, std::string::npos) << strip.language;
         EXPECT_EQ(SpanText(page, div, "name"), strip.name) << strip.language;
         EXPECT_EQ(SpanText(page, div, "blurb"), strip.blurb) << strip.language;

@@ -54,7 +54,12 @@ private:
 class MessagePumpTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { TestWindow::runPending(); }
+    void SetUp() override
+    {
+        if (!TestWindow(1, 1).handle())
+            GTEST_SKIP() << win32test::kNoWindows;
+        TestWindow::runPending();
+    }
     void TearDown() override { MessagePump::setIntervalMs(8); }
 };
 

@@ -64,6 +64,8 @@ class ProductStripTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (!window_.handle())
+            GTEST_SKIP() << win32test::kNoWindows;
         strip_.create(window_.handle(), 7);
         ASSERT_NE(strip_.handle(), nullptr);
         MoveWindow(strip_.handle(), 0, 0, kWidth, kHeight, TRUE);

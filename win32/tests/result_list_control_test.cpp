@@ -23,6 +23,8 @@ class ResultListControlTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        if (!window_.handle())
+            GTEST_SKIP() << win32test::kNoWindows;
         window_.onNotify(
             [this](const NMHDR& header, LRESULT& result) { return list_.notify(header, result); });
         list_.create(window_.handle(), kListId);
@@ -163,6 +165,36 @@ TEST_F(ResultListControlTest, ShowsFlushedRowsWithPathSizeAndReason)
         << "rows are not found by their letters";
 }
 
+TEST_F(ResultListControlTest, TipShowsThePathAndWhyItStayed)
+{
+    std::vector<ResultList::Entry> kept(2);
+    kept[0].path = "C:\\temp\\a.tmp";
+    kept[1].path = "C:\\temp\\b.tmp";
+    kept[1].reason = "Defeated";
+    list_.reset(kept);
+    struct Case
+    {
+        int row;
+        int room;
+        std::wstring tip;
+    };
+    const Case cases[] = {
+        {0, 100, L"C:\\temp\\a.tmp"}, {1, 100, L"C:\\temp\\b.tmp\r\nDefeated"},
+        {1, 8, L"C:\\temp"}, // cut to the room given
+    };
+    for (const Case& c : cases) {
+        std::wstring buffer(static_cast<std::size_t>(c.room), L'#');
+        NMLVGETINFOTIPW tip{};
+        tip.hdr = {list_.handle(), kListId, LVN_GETINFOTIPW};
+        tip.pszText = buffer.data();
+        tip.cchTextMax = c.room;
+        tip.iItem = c.row;
+        LRESULT result = 1;
+        ASSERT_TRUE(list_.notify(tip.hdr, result));
+        EXPECT_EQ(std::wstring(buffer.c_str()), c.tip) << c.row << ", " << c.room;
+    }
+}
+
 TEST_F(ResultListControlTest, EmptyEntryShowsBeforeTheFirstSearch)
 {
     list_.append({}, {});
@@ -273,6 +305,8 @@ TEST_F(ResultListControlTest, ReplacedListShowsTheNewRowsUnselected)
 
 TEST_F(ResultListControlTest, ChangedRowsArePaintedAgainWhereInView)
 {
+    // Only a window on the screen gathers what is to be painted.
+    ShowWindow(window_.handle(), SW_SHOWNOACTIVATE);
     show(std::vector<std::string>(500, "C:\\x"));
     UpdateWindow(list_.handle());
     RECT changed{};
@@ -280,7 +314,7 @@ TEST_F(ResultListControlTest, ChangedRowsArePaintedAgainWhereInView)
     EXPECT_TRUE(GetUpdateRect(list_.handle(), &changed, FALSE)) << "a row in view is painted again";
     UpdateWindow(list_.handle());
     list_.setTicked(400, true);
-    EXPECT_FALSE(GetUpdateRect(list_.handle(), &changed, FALSE)) << "a row out of view is not";
+    EXPECT_FALSE(GetUpdateRect(list_.handle(), &changed, FALSE)) << "a row out of view leaves those in view";
     list_.setAllTicked(false);
     EXPECT_TRUE(GetUpdateRect(list_.handle(), &changed, FALSE));
 }

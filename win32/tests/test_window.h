@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A top-level window for the controls' tests: shown without taking the focus from
-// anything, it hands its children's notifications to whoever the test names.
+// A top-level window for the controls' tests, hidden (a test that needs it on the screen
+// shows it): it hands its children's notifications to whoever the test names.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,10 @@
 #include <functional>
 
 namespace win32test {
+
+// Why a test skips where no window can be made.
+inline constexpr const char* kNoWindows
+    = "no window can be made here: Wine needs a display (scripts/test-windows.sh starts Xvfb)";
 
 class TestWindow
 {
@@ -32,12 +36,12 @@ public:
             frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, GetModuleHandleW(nullptr),
             nullptr);
         SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-        ShowWindow(window_, SW_SHOWNOACTIVATE);
     }
     ~TestWindow() { DestroyWindow(window_); }
     TestWindow(const TestWindow&) = delete;
     TestWindow& operator=(const TestWindow&) = delete;
 
+    // None where windows cannot be made.
     HWND handle() const { return window_; }
     void onNotify(Notify notify) { notify_ = std::move(notify); }
 
