@@ -301,12 +301,23 @@ void ResultListControl::measureMutedColumn()
 {
     if (list_ == nullptr)
         return;
-    int widest = TextWidth(list_, kWidestSize);
-    for (std::size_t row = 0; row < shownRows(); ++row) {
+    mutedWidth_ = TextWidth(list_, kWidestSize) + 2 * kMutedMargin;
+    widenMutedColumn(0);
+}
+
+// Rows from `first` on that carry a reason may need a wider column (only the rows a delete
+// pass kept have one).
+void ResultListControl::widenMutedColumn(std::size_t first)
+{
+    int widest = mutedWidth_;
+    for (std::size_t row = first; row < shownRows(); ++row) {
         if (!reason(row).empty())
-            widest = std::max(widest, TextWidth(list_, mutedText(row)));
+            widest = std::max(widest, TextWidth(list_, mutedText(row)) + 2 * kMutedMargin);
     }
-    mutedWidth_ = widest + 2 * kMutedMargin;
+    if (widest == mutedWidth_)
+        return;
+    mutedWidth_ = widest;
+    fitColumns();
 }
 
 // The path takes what the muted column leaves, and the muted column no more than half.
@@ -322,15 +333,18 @@ void ResultListControl::fitColumns() const
     ListView_SetColumnWidth(list_, kPathColumn, std::max(0, width - muted));
 }
 
-void ResultListControl::rowsAboutToBeShown(std::size_t /*first*/, std::size_t /*last*/)
+void ResultListControl::rowsAboutToBeShown(std::size_t first, std::size_t /*last*/)
 {
+    firstNewRow_ = first;
 }
 
 // New rows cost the list view their count: it asks for the texts of those it paints.
 void ResultListControl::rowsShown()
 {
-    if (list_)
-        ListView_SetItemCountEx(list_, shownRows(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+    if (list_ == nullptr)
+        return;
+    widenMutedColumn(firstNewRow_);
+    ListView_SetItemCountEx(list_, shownRows(), LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }
 
 // The old rows go with their selection, and the list starts again at its top.

@@ -58,6 +58,7 @@ private:
     void activate(std::size_t row) const;
     std::wstring mutedText(std::size_t row) const;
     void measureMutedColumn();
+    void widenMutedColumn(std::size_t first);
     void fitColumns() const;
     std::optional<std::size_t> shownRowAt(POINT clientPoint, UINT flags) const;
 
@@ -65,4 +66,5 @@ private:
     std::function<void(std::size_t)> rowActivated_;
     std::wstring text_; // the text last handed to the list view, alive until the next request
     int mutedWidth_ = 0; // the right column's width: the widest size and reason shown
+    std::size_t firstNewRow_ = 0; // of the rows being shown
 };

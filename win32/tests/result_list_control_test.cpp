@@ -165,6 +165,49 @@ TEST_F(ResultListControlTest, ShowsFlushedRowsWithPathSizeAndReason)
         << "rows are not found by their letters";
 }
 
+TEST_F(ResultListControlTest, ReasonColumnFitsTheWidestReasonUpToHalfTheList)
+{
+    RECT client{};
+    GetClientRect(list_.handle(), &client);
+    const int half = (client.right - client.left) / 2;
+    const std::string longReason(400, 'x');
+    struct Case
+    {
+        const char* how;
+        bool reset;
+        std::string reason;
+        bool cut; // at half the list's width
+    };
+    const Case cases[] = {
+        {"appended", false, "Defeated: in use by another program", false},
+        {"kept by a pass", true, "Defeated: in use by another program", false},
+        {"too long, appended", false, longReason, true},
+        {"too long, kept", true, longReason, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<ResultList::Entry> rows(1);
+        rows[0].path = "C:\\a";
+        rows[0].size = {2048, true, false};
+        list_.reset({});
+        if (c.reset) {
+            rows[0].reason = c.reason;
+            list_.reset(rows);
+        } else {
+            list_.append(rows[0].path, {}, rows[0].size, c.reason);
+            list_.flush();
+        }
+        const std::wstring shown = text(0, 1);
+        const int needed = static_cast<int>(
+            SendMessageW(list_.handle(), LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(shown.c_str())));
+        const int width = ListView_GetColumnWidth(list_.handle(), 1);
+        if (c.cut)
+            EXPECT_EQ(width, half) << c.how;
+        else
+            EXPECT_GE(width, needed) << c.how;
+        EXPECT_EQ(ListView_GetColumnWidth(list_.handle(), 0) + width, client.right - client.left) << c.how;
+    }
+}
+
 TEST_F(ResultListControlTest, TipShowsThePathAndWhyItStayed)
 {
     std::vector<ResultList::Entry> kept(2);
