@@ -9,12 +9,9 @@
 
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
-#include <thread>
 
+#include "app/event_ticker.h"
 #include "app/window_view.h"
 #include "host/thread_checks.h"
 
@@ -29,7 +26,7 @@ public:
 
     void pump()
     {
-        if (due_.load(std::memory_order_relaxed))
+        if (ticker_.due())
             runEvents();
     }
     void pass() override { pump(); }
@@ -45,17 +42,11 @@ public:
 
 private:
     void runEvents();
-    void tick();
 
     static inline qint64 nextIntervalMs = 8;
     static constexpr qint64 kRefreshEvery = 5; // intervals between updates of the window
     host::OwnerThread window_; // the window's thread: the only one that runs events
-    const qint64 interval_;
     std::function<void()> beforeEvents_;
     QElapsedTimer sinceRefresh_;
-    std::atomic<bool> due_;
-    std::mutex mutex_; // guards due_ going down and stopping_, for the ticker's waits
-    std::condition_variable changed_;
-    bool stopping_ = false;
-    std::thread ticker_;
+    app::EventTicker ticker_;
 };
