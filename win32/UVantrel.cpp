@@ -639,13 +639,6 @@ void TFVantrel::contextMenu(HWND under, POINT screenPoint)
     DestroyMenu(menu);
 }
 
-// The result list takes its tick keys itself (the menu only names them); the dialog keys
-// are the window's.
-bool TFVantrel::translate(MSG& message)
-{
-    return IsDialogMessageW(window_, &message) != FALSE;
-}
-
 std::wstring TFVantrel::statusText() const
 {
     return StatusPart(control(ids::StatusLine), 0);

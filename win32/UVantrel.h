@@ -46,10 +46,6 @@ public:
     // Runs when the window is gone (the main block ends its message loop).
     void onDestroyed(std::function<void()> destroyed) { destroyed_ = std::move(destroyed); }
 
-    // For the message loop: the dialog keys (Tab round the controls, Enter, Escape). True
-    // when the message was handled here.
-    bool translate(MSG& message);
-
     // Handlers.
     void FormCreate() { logic_->start(); }
     void DriveComboBox1Change() { logic_->driveChosen(); }

@@ -4,6 +4,7 @@
 
 #include "host/host.h"
 #include "win32/UVantrel.h"
+#include "win32/message_pump.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
 {
@@ -14,11 +15,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int show)
     ShowWindow(FVantrel.handle(), show);
     UpdateWindow(FVantrel.handle());
     MSG message{};
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (FVantrel.translate(message))
-            continue;
-        TranslateMessage(&message);
-        DispatchMessageW(&message);
-    }
+    // The same routing as inside a long loop, so that Tab and the dialog keys act alike.
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        MessagePump::dispatch(message);
     return static_cast<int>(message.wParam);
 }
