@@ -28,6 +28,14 @@ std::optional<std::wstring> FullPath(const std::wstring& path)
     }
 }
 
+// A full path as FullPath gives it, in the "\\?\" form.
+std::wstring ExtendedForm(const std::wstring& full)
+{
+    if (full.starts_with(L"\\\\"))
+        return std::wstring(kExtendedShare) + full.substr(2);
+    return std::wstring(kExtendedPrefix) + full;
+}
+
 bool IsNameItself(std::wstring_view component)
 {
     return !component.empty() && component != L"." && component != L".."
@@ -73,9 +81,7 @@ std::optional<std::wstring> ExtendedRoot(std::string_view root)
     const auto full = FullPath(*wide);
     if (!full)
         return std::nullopt;
-    if (full->starts_with(L"\\\\"))
-        return std::wstring(kExtendedShare) + full->substr(2);
-    return std::wstring(kExtendedPrefix) + *full;
+    return ExtendedForm(*full);
 }
 
 std::optional<std::wstring> ExtendedBelow(const std::wstring& extendedRoot, std::string_view below)
@@ -97,13 +103,11 @@ std::optional<std::wstring> ExtendedBelow(const std::wstring& extendedRoot, std:
     return path + *wide;
 }
 
-bool TakenAsItStands(std::string_view path)
+bool NormalisesTo(std::string_view path, const std::wstring& extended)
 {
     const auto wide = StrictWideFromAnsi(path);
-    if (!wide || wide->empty() || wide->size() >= MAX_PATH)
-        return false;
-    const auto full = FullPath(*wide);
-    return full && *full == *wide;
+    const auto full = wide && !wide->empty() ? FullPath(*wide) : std::nullopt;
+    return full && full->size() < MAX_PATH && ExtendedForm(*full) == extended;
 }
 
 } // namespace host::windows_host

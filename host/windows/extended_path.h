@@ -29,8 +29,8 @@ std::optional<std::wstring> ExtendedRoot(std::string_view root);
 // or ".." component or a "/".
 std::optional<std::wstring> ExtendedBelow(const std::wstring& extendedRoot, std::string_view below);
 
-// Whether the A calls and the shell take `path` as it stands: an absolute path that
-// normalising leaves unchanged, shorter than MAX_PATH.
-bool TakenAsItStands(std::string_view path);
+// Whether the A calls and the shell, which normalise `path` and take no more than
+// MAX_PATH characters, reach through it the very file `extended` names.
+bool NormalisesTo(std::string_view path, const std::wstring& extended);
 
 } // namespace host::windows_host

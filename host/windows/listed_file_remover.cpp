@@ -128,10 +128,10 @@ Removal ListedFileRemover::recycle(const ListedFile& file)
     Removal removal = Removal::Refused(Refusal::FolderChanged);
     if (const auto path = holdListedDirectory(file)) {
         removal = Removal::Refused(Refusal::Failed);
-        // The shell takes only paths it normalises: one that normalising would change
-        // (a name ending in a dot or a space) or that is too long names another file
-        // or none there, so it is not handed over.
-        if (!TakenAsItStands(file.path))
+        // The shell normalises the paths it takes: one that normalising changes below
+        // its root (a name ending in a dot or a space) or that is too long names
+        // another file or none there, so it is not handed over.
+        if (!NormalisesTo(file.path, *path))
             removal = FromLastError(ERROR_INVALID_NAME);
         else if (IsNoDirectory(*path)) {
             // The source is a list of paths, each ended by NUL, the list by another one.

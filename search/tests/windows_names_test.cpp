@@ -82,6 +82,24 @@ TEST(WindowsNames, ANameTheSystemWouldChangeIsDeletedAsItselfNeverRecycledAndNoO
     }
 }
 
+// The root is what the user named, normalised as it always was (here a "/" read as
+// "\\"): a file below it that the shell reaches as listed still goes to the Recycle Bin.
+TEST(WindowsNames, AFileTheShellReachesAsListedIsRecycled)
+{
+    const testsupport::ScopedStopRequest stop;
+    const TempTree tree;
+    tree.file("d/plain.tmp");
+    const std::string root = tree.root() + "/d";
+    searchtest::RecordingSink sink;
+    const ListedRow row = WalkAndFind(root, "*.tmp", root + "\\plain.tmp", sink);
+    ASSERT_FALSE(row.path.empty()) << "not listed";
+
+    const host::Removal removal = host::SystemHost().newFileRemover()->recycle({row.path, row.foundIn});
+
+    EXPECT_EQ(removal.outcome, host::Removal::Outcome::Trashed) << removal.detail;
+    EXPECT_FALSE(ExistsAsNamed(tree.path("d/plain.tmp")));
+}
+
 // Directories whose paths reach MAX_PATH and beyond are walked, and their files removed.
 TEST(WindowsNames, DirectoriesDeeperThanMaxPathAreWalkedAndTheirFilesRemoved)
 {
