@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,30 @@ TEST(WindowsNames, AFileTheShellReachesAsListedIsRecycled)
 
     EXPECT_EQ(removal.outcome, host::Removal::Outcome::Trashed) << removal.detail;
     EXPECT_FALSE(ExistsAsNamed(tree.path("d/plain.tmp")));
+}
+
+// Where the code page lacks a character of a name, the listing writes the default
+// character "?" in its place, which names no file: never a look-alike ("A" for "\u0100")
+// that names another file, which would then be deleted in its stead.
+TEST(WindowsNames, ANameTheCodePageCannotWriteIsListedAsNoOtherFile)
+{
+    if (GetACP() == CP_UTF8)
+        GTEST_SKIP() << "UTF-8 writes every name";
+    const testsupport::ScopedStopRequest stop;
+    const TempTree tree;
+    const std::string other = tree.file("d/xA.tmp");
+    const std::wstring unwritable = testsupport::ExtendedPath(tree.path("d")) + L"\\x\u0100.tmp";
+    const HANDLE made = CreateFileW(unwritable.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(made, INVALID_HANDLE_VALUE);
+    CloseHandle(made);
+    searchtest::RecordingSink sink;
+    const ListedRow row = WalkAndFind(tree.path("d"), "x?.tmp", tree.path("d/x?.tmp"), sink);
+    EXPECT_EQ(std::count(sink.paths.begin(), sink.paths.end(), other), 1) << "a look-alike name listed";
+    ASSERT_FALSE(row.path.empty()) << "not listed with the default character";
+
+    EXPECT_FALSE(host::SystemHost().newFileRemover()->deleteFile({row.path, row.foundIn}));
+    EXPECT_TRUE(GetFileAttributesW(unwritable.c_str()) != INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(ExistsAsNamed(other));
 }
 
 // Directories whose paths reach MAX_PATH and beyond are walked, and their files removed.
