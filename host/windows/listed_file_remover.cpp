@@ -13,15 +13,14 @@ namespace {
 constexpr FILEOP_FLAGS kRecycleFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT;
 static_assert(kRecycleFlags == 0x54);
 
-// Where the part of `path` below its root begins, and the lengths of `path` up to the
-// end of each directory below the root, the file's own last; nothing for a path that
-// a walk cannot have produced.
+// The part of a listed file's path below its root.
 struct BelowRoot
 {
-    std::size_t start = 0;
-    std::vector<std::size_t> ends;
+    std::size_t start = 0; // where its first component begins
+    std::vector<std::size_t> ends; // the path's length up to the end of each component, the file's last
 };
 
+// Splits `path` below its root; false for a path that a walk cannot have produced.
 bool SplitBelowRoot(std::string_view path, std::size_t rootLength, BelowRoot& below)
 {
     if (rootLength == 0 || rootLength >= path.size())
