@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// DirectoryTree over FindFirstFileA and FindNextFileA: each directory is listed once
+// DirectoryTree over FindFirstFileW and FindNextFileW: each directory is listed once
 // with the pattern "<directory>\*", and entered by its path only when it is a real
-// directory of the root's volume.
+// directory of the root's volume. Paths below the root are in the "\\?\" form, so every
+// name is reached as itself and a directory deeper than MAX_PATH is walked as well.
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ public:
 private:
     struct Level
     {
-        std::string path;
+        std::wstring path; // in the "\\?\" form
         DirectoryId id;
     };
     std::vector<Level> levels_;

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "host/path.h"
+#include "host/windows/extended_path.h"
 
 namespace host::windows_host {
 namespace {
@@ -12,23 +13,30 @@ namespace {
 constexpr FILEOP_FLAGS kRecycleFlags = FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT;
 static_assert(kRecycleFlags == 0x54);
 
-// The lengths of `path` up to the end of each directory below its root, the file's
-// own last; false for a path that a walk cannot have produced.
-bool DirectoryEnds(std::string_view path, std::size_t rootLength, std::vector<std::size_t>& ends)
+// The part of a listed file's path below its root.
+struct BelowRoot
+{
+    std::size_t start = 0; // where its first component begins
+    std::vector<std::size_t> ends; // the path's length up to the end of each component, the file's last
+};
+
+// Splits `path` below its root; false for a path that a walk cannot have produced.
+bool SplitBelowRoot(std::string_view path, std::size_t rootLength, BelowRoot& below)
 {
     if (rootLength == 0 || rootLength >= path.size())
         return false;
     std::size_t start = rootLength;
     if (os::FindSeparator(path, start) == start)
         ++start; // the root named without its closing separator
-    ends.clear();
+    below.start = start;
+    below.ends.clear();
     for (;;) {
         const std::size_t separator = os::FindSeparator(path, start);
         const std::size_t end = separator == std::string_view::npos ? path.size() : separator;
         const std::string_view component = path.substr(start, end - start);
         if (component.empty() || component == "." || component == "..")
             return false;
-        ends.push_back(end);
+        below.ends.push_back(end);
         if (separator == std::string_view::npos)
             return true;
         start = separator + 1;
@@ -36,9 +44,9 @@ bool DirectoryEnds(std::string_view path, std::size_t rootLength, std::vector<st
 }
 
 // The shell recycles directories as well: a listed file that has become one stays.
-bool IsNoDirectory(const std::string& path)
+bool IsNoDirectory(const std::wstring& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -69,38 +77,46 @@ Removal FromLastError(DWORD error)
 
 } // namespace
 
-bool ListedFileRemover::holdListedDirectory(const ListedFile& file)
+std::optional<std::wstring> ListedFileRemover::holdListedDirectory(const ListedFile& file)
 {
     held_.clear();
-    std::vector<std::size_t> ends;
-    if (!file.foundIn.directory.known() || !DirectoryEnds(file.path, file.foundIn.rootLength, ends))
-        return false;
-    ends.pop_back(); // the file itself
-    auto root
-        = OpenDirectoryAt(file.path.substr(0, file.foundIn.rootLength), Reach::Root, Sharing::HoldInPlace);
-    if (!root)
-        return false;
-    const DWORD volume = static_cast<DWORD>(root->id.device);
-    held_.push_back(std::move(*root));
-    for (const std::size_t end : ends) {
-        auto directory = OpenDirectoryAt(file.path.substr(0, end), Reach::Below, Sharing::HoldInPlace);
-        if (!directory || directory->id.device != volume)
-            return false;
-        held_.push_back(std::move(*directory));
+    BelowRoot below;
+    if (!file.foundIn.directory.known() || !SplitBelowRoot(file.path, file.foundIn.rootLength, below))
+        return std::nullopt;
+    const std::string_view path = file.path;
+    const auto root = ExtendedRoot(path.substr(0, file.foundIn.rootLength));
+    auto filePath = root ? ExtendedBelow(*root, path.substr(below.start)) : std::nullopt;
+    if (!filePath)
+        return std::nullopt;
+    below.ends.pop_back(); // the file itself
+    auto opened = OpenDirectoryAt(*root, Reach::Root, Sharing::HoldInPlace);
+    if (!opened)
+        return std::nullopt;
+    const DWORD volume = static_cast<DWORD>(opened->id.device);
+    held_.push_back(std::move(*opened));
+    for (const std::size_t end : below.ends) {
+        const auto directory = ExtendedBelow(*root, path.substr(below.start, end - below.start));
+        opened = directory ? OpenDirectoryAt(*directory, Reach::Below, Sharing::HoldInPlace) : std::nullopt;
+        if (!opened || opened->id.device != volume)
+            return std::nullopt;
+        held_.push_back(std::move(*opened));
     }
-    return SameDirectory(file.foundIn.directory, held_.back().id);
+    if (!SameDirectory(file.foundIn.directory, held_.back().id))
+        return std::nullopt;
+    return filePath;
 }
 
 Removal ListedFileRemover::deleteFile(const ListedFile& file)
 {
-    if (!holdListedDirectory(file)) {
+    const auto path = holdListedDirectory(file);
+    if (!path) {
         held_.clear();
         return Removal::Refused(Refusal::FolderChanged);
     }
-    // DeleteFileA never removes a directory; a file that is no longer there is gone,
-    // which is what was asked for.
+    // The file is reached as the very name that was listed. DeleteFileW never removes a
+    // directory; a file that is no longer there is gone, which is what was asked for.
     Removal removal = Removal::Gone();
-    if (!DeleteFileA(file.path.c_str()))
+    if (!DeleteFileW(path->c_str()))
         removal = GetLastError() == ERROR_FILE_NOT_FOUND ? Removal::WasGone() : FromLastError(GetLastError());
     held_.clear();
     return removal;
@@ -109,9 +125,14 @@ Removal ListedFileRemover::deleteFile(const ListedFile& file)
 Removal ListedFileRemover::recycle(const ListedFile& file)
 {
     Removal removal = Removal::Refused(Refusal::FolderChanged);
-    if (holdListedDirectory(file)) {
+    if (const auto path = holdListedDirectory(file)) {
         removal = Removal::Refused(Refusal::Failed);
-        if (IsNoDirectory(file.path)) {
+        // The shell normalises the paths it takes: one that normalising changes below
+        // its root (a name ending in a dot or a space) or that is too long names
+        // another file or none there, so it is not handed over.
+        if (!NormalisesTo(file.path, *path))
+            removal = FromLastError(ERROR_INVALID_NAME);
+        else if (IsNoDirectory(*path)) {
             // The source is a list of paths, each ended by NUL, the list by another one.
             std::string source = file.path;
             source.append(2, '\0');

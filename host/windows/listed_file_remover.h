@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Deletes listed files (DeleteFileA) or recycles them (SHFileOperationA) only through
+// Deletes listed files (DeleteFileW, by the very name listed) or recycles them
+// (SHFileOperationA, only for a path it takes as it stands) only through
 // the directories the search walked: the root as given, then each directory below it
 // as itself, never through a reparse point, and only when the last one is still the
 // directory the file was listed in. The directories stay open without delete sharing
 // until the file is gone, so none of them can be renamed or replaced in between.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "host/host.h"
@@ -21,8 +24,9 @@ public:
 
 private:
     // Opens and holds the directories from the root down to the one `file` was listed
-    // in; false when the path no longer leads to that directory.
-    bool holdListedDirectory(const ListedFile& file);
+    // in, and gives the file's path in the "\\?\" form; nothing when the path no longer
+    // leads to that directory or cannot be expressed.
+    std::optional<std::wstring> holdListedDirectory(const ListedFile& file);
 
     std::vector<OpenDirectory> held_;
 };

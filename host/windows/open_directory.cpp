@@ -5,7 +5,7 @@
 
 namespace host::windows_host {
 
-std::optional<OpenDirectory> OpenDirectoryAt(const std::string& path, Reach reach, Sharing sharing)
+std::optional<OpenDirectory> OpenDirectoryAt(const std::wstring& path, Reach reach, Sharing sharing)
 {
     const bool below = reach == Reach::Below;
     const DWORD share
@@ -13,13 +13,13 @@ std::optional<OpenDirectory> OpenDirectoryAt(const std::string& path, Reach reac
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (below ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
     OpenDirectory open;
     open.handle = UniqueHandle(
-        CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING, flags, nullptr));
+        CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, share, nullptr, OPEN_EXISTING, flags, nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!open.handle.valid() || !GetFileInformationByHandle(open.handle.get(), &info)
         || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return std::nullopt;
     if (below) {
-        const DWORD entry = GetFileAttributesA(path.c_str());
+        const DWORD entry = GetFileAttributesW(path.c_str());
         if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 || entry == INVALID_FILE_ATTRIBUTES
             || (entry & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
             return std::nullopt;

@@ -28,10 +28,10 @@ enum class Sharing {
     HoldInPlace, // opened without delete sharing: nobody renames, moves or deletes it while open
 };
 
-// Opens `path` as a directory; nothing when it cannot be opened, is no directory or is
-// a reparse point that `reach` refuses. A reparse point is told by the handle opened on
-// the point itself and by the entry its directory lists (where Wine shows a symbolic
-// link of the Linux side).
-std::optional<OpenDirectory> OpenDirectoryAt(const std::string& path, Reach reach, Sharing sharing);
+// Opens `path`, in the "\\?\" form (extended_path.h), as a directory; nothing when it
+// cannot be opened, is no directory or is a reparse point that `reach` refuses. A
+// reparse point is told by the handle opened on the point itself and by the entry its
+// directory lists (where Wine shows a symbolic link of the Linux side).
+std::optional<OpenDirectory> OpenDirectoryAt(const std::wstring& path, Reach reach, Sharing sharing);
 
 } // namespace host::windows_host

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// String resources: the tables the resource compiler put into the program, read with
-// LoadStringA, so the texts come in the ANSI code page.
+// String resources: the tables the resource compiler put into the program, read as the
+// UTF-16 they are stored in and given in the ANSI code page, as the A calls give text.
 #include <windows.h>
 
 #include "host/windows/windows_host.h"
@@ -9,16 +9,17 @@ namespace host::windows_host {
 
 std::string WindowsHost::loadString(int id)
 {
-    const HINSTANCE module = GetModuleHandleA(nullptr);
-    // With no buffer, LoadStringW tells the length of the text in UTF-16 units; each
-    // becomes at most two bytes of ANSI text.
+    // With no buffer, LoadStringW points at the text itself and tells its length. Its
+    // ANSI form is measured, not guessed: a character takes up to two bytes in the
+    // double-byte code pages and up to three in UTF-8.
     const wchar_t* resource = nullptr;
-    const int units = LoadStringW(module, static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&resource), 0);
+    const int units = LoadStringW(
+        GetModuleHandleW(nullptr), static_cast<UINT>(id), reinterpret_cast<LPWSTR>(&resource), 0);
     if (units <= 0)
         return {};
-    std::string text(static_cast<std::size_t>(units) * 2 + 1, '\0');
-    const int length = LoadStringA(module, static_cast<UINT>(id), text.data(), static_cast<int>(text.size()));
-    text.resize(length > 0 ? static_cast<std::size_t>(length) : 0);
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, resource, units, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
+    WideCharToMultiByte(CP_ACP, 0, resource, units, text.data(), bytes, nullptr, nullptr);
     return text;
 }
 

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Host of a Windows desktop: the ANSI calls of kernel32, advapi32, shell32 and ole32.
+// The Host of a Windows desktop: kernel32, advapi32, shell32 and ole32, with paths and
+// texts in the ANSI code page (the walk and the remover reach paths through the wide
+// calls, extended_path.h).
 #pragma once
 
 #include "host/host.h"

@@ -608,9 +608,9 @@ TEST_F(JunkSearch, MissingRootListsNothing)
 }
 
 #if defined(_WIN32)
-// The ANSI calls reach no path of MAX_PATH characters or more: directories that deep
-// are skipped like unreadable ones, and everything above them is still listed.
-TEST_F(JunkSearch, DirectoriesBeyondMaxPathAreSkipped)
+// The ANSI calls reach no path of MAX_PATH characters or more; the walk reaches them
+// through the wide calls, so directories that deep are walked like any other.
+TEST_F(JunkSearch, DirectoriesBeyondMaxPathAreWalkedLikeAnyOther)
 {
     // Made through the wide calls, which reach further ("\\?\" paths).
     std::wstring level = L"\\\\?\\" + testsupport::WideText(tree.root());
@@ -629,10 +629,9 @@ TEST_F(JunkSearch, DirectoriesBeyondMaxPathAreSkipped)
 
     const Paths found = walk(tree.root(), {"*.tmp"});
 
-    ASSERT_FALSE(found.empty());
-    ASSERT_LT(found.size(), files.size());
-    EXPECT_TRUE(std::equal(found.begin(), found.end(), files.begin()));
-    EXPECT_LT(found.back().size(), static_cast<std::size_t>(MAX_PATH));
+    EXPECT_EQ(found, files);
+    EXPECT_EQ(sink.incompleteWalks, 0);
+    EXPECT_GT(files.back().size(), static_cast<std::size_t>(MAX_PATH));
 }
 #else
 // The empty file `name` made in the folder `dir`; false when it cannot be.

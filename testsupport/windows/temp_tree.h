@@ -27,6 +27,19 @@ inline bool Exists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A full path in the "\\?\" form, which the wide calls take as it stands: a name ending
+// in a dot or a space stays itself, and no MAX_PATH limit applies.
+inline std::wstring ExtendedPath(const std::string& path)
+{
+    return L"\\\\?\\" + WideText(path);
+}
+
+// Whether the entry `path` names, as it stands, exists.
+inline bool ExistsAsNamed(const std::string& path)
+{
+    return GetFileAttributesW(ExtendedPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 inline bool Rename(const std::string& from, const std::string& to)
 {
     return MoveFileA(from.c_str(), to.c_str()) != 0;
@@ -179,6 +192,28 @@ public:
         CloseHandle(handle);
         if (!ok || written != content.size())
             throw std::runtime_error("cannot write " + full);
+        return full;
+    }
+
+    // A file made through the "\\?\" form, so that its name stays as written even
+    // where the A calls would change it (a trailing dot or space) and however deep it
+    // lies; its directories are made the same way.
+    std::string fileAsNamed(const std::string& relative, const std::string& content = "x") const
+    {
+        const std::string full = path(relative);
+        for (std::size_t at = full.find('\\', root_.size() + 1); at != std::string::npos;
+             at = full.find('\\', at + 1))
+            CreateDirectoryW(ExtendedPath(full.substr(0, at)).c_str(), nullptr);
+        const HANDLE handle = CreateFileW(ExtendedPath(full).c_str(), GENERIC_WRITE, 0, nullptr,
+            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DWORD written = 0;
+        const bool ok = handle != INVALID_HANDLE_VALUE
+            && WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr)
+            && written == content.size();
+        if (handle != INVALID_HANDLE_VALUE)
+            CloseHandle(handle);
+        if (!ok)
+            throw std::runtime_error("cannot create " + full);
         return full;
     }
 

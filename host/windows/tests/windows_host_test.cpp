@@ -135,6 +135,16 @@ TEST(ShellLink, IsWrittenWithItsTargetFolderDescriptionAndIconAndRewrittenInPlac
     EXPECT_EQ(written.iconIndex, 0);
 }
 
+// As on Linux, a shortcut that cannot be saved is simply not there: the start goes on.
+TEST(ShellLink, ADesktopItCannotBeWrittenToGetsNothingAndRaisesNothing)
+{
+    TempTree tree;
+    const std::string missing = tree.path("no desktop");
+    const host::ShellLink link{tree.path("Vantrel.exe"), tree.root(), "Vantrel", tree.path("Vantrel.exe")};
+    EXPECT_NO_THROW(host::SystemHost().createShellLink(link, missing, "Vantrel"));
+    EXPECT_FALSE(testsupport::Exists(missing));
+}
+
 TEST(ShellLink, TheDesktopIsAFolder)
 {
     const std::string desktop = host::SystemHost().desktopDirectory();
@@ -142,18 +152,24 @@ TEST(ShellLink, TheDesktopIsAFolder)
     EXPECT_EQ(host::SystemHost().directoryProblem(desktop), "") << desktop;
 }
 
-TEST(Batch, StartsHiddenFromAFolderWithASpaceAndIsNotAwaited)
+// The program's folder may have any name Windows allows: cmd must never read it as
+// variables ("%OS%"), operators ("&", "^", "(") or a shorter program (a space).
+TEST(Batch, StartsHiddenFromAFolderOfAnyNameAndIsNotAwaited)
 {
-    TempTree tree;
-    const std::string marker = tree.path("with space/marker.txt");
-    const std::string batch = tree.file("with space/Del.bat", "echo started> \"" + marker + "\"\r\n");
+    for (const char* folder : {"with space", "p%OS%q &^!(x)", "100% ^done!"}) {
+        SCOPED_TRACE(folder);
+        TempTree tree;
+        const std::string marker = tree.path("marker.txt");
+        const std::string batch
+            = tree.file(std::string(folder) + "/Del.bat", "echo started> \"" + marker + "\"\r\n");
 
-    host::SystemHost().startBatch(batch);
+        host::SystemHost().startBatch(batch);
 
-    // Not awaited: the marker appears some time later, when cmd has run the batch.
-    for (int i = 0; i < 600 && !testsupport::Exists(marker); ++i)
-        Sleep(100);
-    EXPECT_EQ(testsupport::ReadWholeFile(marker), "started\r\n");
+        // Not awaited: the marker appears some time later, when cmd has run the batch.
+        for (int i = 0; i < 600 && !testsupport::Exists(marker); ++i)
+            Sleep(100);
+        EXPECT_EQ(testsupport::ReadWholeFile(marker), "started\r\n");
+    }
 }
 
 TEST(Process, RunsAsAdministratorWhenTheTokenIsElevated)
@@ -215,6 +231,7 @@ TEST(FileRemover, RemovesOnlyThroughTheListedDirectory)
     auto cursor = host::SystemHost().newDirectoryTree();
     ASSERT_TRUE(cursor->openRoot(tree.path("r")));
     const auto root = static_cast<std::uint32_t>(tree.path("r").size());
+    const host::FoundIn top{cursor->currentDirectory(), root};
     ASSERT_TRUE(cursor->enter("sub"));
     const host::FoundIn sub{cursor->currentDirectory(), root};
     const host::FoundIn rootDir{host::DirectoryId{}, root};
@@ -224,6 +241,10 @@ TEST(FileRemover, RemovesOnlyThroughTheListedDirectory)
     EXPECT_FALSE(remover->deleteFile({dotted, sub}));
     EXPECT_FALSE(remover->deleteFile({file, rootDir})); // no directory known
     EXPECT_FALSE(remover->deleteFile({file, {sub.directory, root + 2}})); // a root ending inside a name
+    // A listed name never holds a "/", which the A calls would read as a separator.
+    const std::string slashed = tree.path("r") + "\\sub/x.tmp";
+    EXPECT_FALSE(remover->deleteFile({slashed, top}));
+    EXPECT_FALSE(remover->recycle({slashed, top}));
     EXPECT_TRUE(testsupport::Exists(file));
     EXPECT_TRUE(remover->deleteFile({file, sub}));
     EXPECT_FALSE(testsupport::Exists(file));
