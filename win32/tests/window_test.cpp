@@ -42,6 +42,20 @@ std::wstring TabText(HWND tabs, int index)
     return caption;
 }
 
+// How many characters of `text` the font `control` draws with has no glyph for: a caption
+// of boxes instead of Chinese or Japanese.
+int MissingGlyphs(HWND control, const std::wstring& text)
+{
+    HDC dc = GetDC(control);
+    const HGDIOBJ before = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    std::vector<WORD> glyphs(text.size());
+    GetGlyphIndicesW(
+        dc, text.c_str(), static_cast<int>(text.size()), glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS);
+    SelectObject(dc, before);
+    ReleaseDC(control, dc);
+    return static_cast<int>(std::count(glyphs.begin(), glyphs.end(), WORD{0xffff}));
+}
+
 // The app tests' host, whose search can be made to fail and whose stored language can be
 // made unreadable.
 class WindowHost : public apptest::AppHost
@@ -175,6 +189,10 @@ TEST_F(WindowTest, TheLanguageMenuRetextsTheControls)
             << c.base;
         EXPECT_EQ(TabText(window().control(ids::PageTabs), 1), TableText(c.base + lang::text::FileTypeTab))
             << c.base;
+        // Drawn, not boxes: the controls' font has every glyph of their captions.
+        for (const int id : {ids::Search, ids::ClearSystem})
+            EXPECT_EQ(MissingGlyphs(window().control(id), WindowText(window().control(id))), 0)
+                << c.base << " " << id;
     }
     EXPECT_EQ(WindowText(window().control(ids::Search)), L"Search");
 }
