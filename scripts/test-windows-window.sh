@@ -55,7 +55,7 @@ has_window() { [ -n "$(window_id)" ]; }
 # window is the client area).
 click() { xdotool mousemove --window "$(window_id)" "$1" "$2" click 1 2>/dev/null; }
 
-shot() { xwd -root -silent | convert xwd:- "$shots/$1.png"; }
+shot() { xwd -id "$(window_id)" -silent | convert xwd:- "$shots/$1.png"; }
 
 # The number of colours in a screenshot: a drawn window has many, an empty screen one.
 colours() { convert "$shots/$1.png" -format '%k' info:; }
