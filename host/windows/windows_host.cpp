@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "host/windows/extended_path.h"
 #include "host/windows/find_directory_tree.h"
 #include "host/windows/listed_file_remover.h"
 #include "host/windows/unique_handle.h"
@@ -51,7 +52,11 @@ std::string WindowsHost::modulePath()
 
 std::string WindowsHost::directoryProblem(const std::string& path)
 {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    // Named as the walk will reach it, so that a directory of MAX_PATH or more is one too.
+    const std::optional<std::wstring> extended = ExtendedRoot(path);
+    if (!extended)
+        return SystemMessage(ERROR_NO_UNICODE_TRANSLATION);
+    const DWORD attributes = GetFileAttributesW(extended->c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return SystemMessage(GetLastError());
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? std::string() : SystemMessage(ERROR_DIRECTORY);

@@ -135,6 +135,8 @@ TEST(WindowsNames, DirectoriesDeeperThanMaxPathAreWalkedAndTheirFilesRemoved)
         deep += "/a-directory-name-of-some-length";
     const std::string junk = tree.fileAsNamed(deep + "/junk.tmp");
     const std::string shallow = tree.fileAsNamed("d/near.tmp");
+    // Chosen itself, the deep directory is one, as the walk finds it.
+    EXPECT_EQ(host::SystemHost().directoryProblem(tree.path(deep)), "");
 
     searchtest::RecordingSink sink;
     const ListedRow row = WalkAndFind(tree.path("d"), "*.tmp", junk, sink);
