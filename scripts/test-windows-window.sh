@@ -17,20 +17,15 @@ mkdir -p "$shots"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-window.XXXXXX")
 export VANTREL_WINE_DIR="$work/wine"
-xvfb_pid=""
+. testsupport/xvfb.sh
 finish() {
   testsupport/wine-run.sh --stop
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap finish EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")" VANTREL_WINE_DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
+export DISPLAY=$VANTREL_WINE_DISPLAY # xdotool's and xwd's
 
 fail() {
   echo "window stage: $*" >&2

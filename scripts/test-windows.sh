@@ -14,22 +14,15 @@ cmake --build "$build" -j "$(nproc)"
 
 VANTREL_WINE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/vantrel-wine.XXXXXX")
 export VANTREL_WINE_DIR
-xvfb_pid=""
+. testsupport/xvfb.sh
 finish() {
   # Every process of the prefix ends with the run, so nothing is left waiting.
   testsupport/wine-run.sh --stop
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$VANTREL_WINE_DIR"
 }
 trap finish EXIT
-# A display of the run's own: Xvfb picks a free number and writes it on descriptor 3.
-exec 3>"$VANTREL_WINE_DIR/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$VANTREL_WINE_DIR/xvfb.log" 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$VANTREL_WINE_DIR/display" ] && break; sleep 0.1; done
-VANTREL_WINE_DISPLAY=":$(head -n1 "$VANTREL_WINE_DIR/display")"
-export VANTREL_WINE_DISPLAY
+start_xvfb "$VANTREL_WINE_DIR"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
 # The window as a user drives it: clicks on a real display, files on disk, screenshots.
 bash scripts/test-windows-window.sh "$build"
