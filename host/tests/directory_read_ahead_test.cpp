@@ -204,6 +204,49 @@ TEST(DirectoryReadAhead, ReadersStartedBelowTheRootReadWhatTheWalkEntersAfterCom
     }
 }
 
+// When readers start, from what the walk's own reads took (fed directly: no clock).
+struct Reads
+{
+    const char* what;
+    bool eager;
+    std::vector<std::uint64_t> microseconds; // each read of 20 entries, or of `entries`
+    std::size_t entries;
+    std::size_t readers;
+};
+
+TEST(DirectoryReadAhead, ReadersStartOnceTheWalksReadsShowASlowDiskAndNeverOnAWarmCache)
+{
+    const std::vector<std::uint64_t> warm(500, 5);
+    std::vector<std::uint64_t> heldUp;
+    for (int i = 0; i < 500; ++i)
+        heldUp.push_back(i % 3 == 0 ? 900 : 5);
+    std::vector<std::uint64_t> coldThenWarm(11, 900);
+    coldThenWarm.insert(coldThenWarm.end(), 50, 5);
+    const Reads cases[] = {
+        {"a warm walk", false, warm, 20, 0},
+        {"a warm walk held up now and then", false, heldUp, 20, 0},
+        {"a warm directory of 100,000 entries", false, {60'000}, 100'000, 0},
+        {"a cold disk, a few reads", false, {900, 900, 900}, 20, 0},
+        {"a cold disk: one more reader each slow read", false, {900, 900, 900, 900, 900}, 20, 2},
+        {"a cold disk, then warm: the readers stay", false, coldThenWarm, 20, 8},
+        {"eager, on a warm walk", true, {5, 5}, 20, 2},
+    };
+    TempTree tree;
+    struct stat root
+    {
+    };
+    ASSERT_EQ(::stat(tree.root().c_str(), &root), 0);
+    for (const Reads& each : cases) {
+        host::linux_host::DirectoryReadAhead readAhead(
+            root.st_dev, 0, std::make_shared<host::ReadAheadPlan>(), each.eager);
+
+        for (const std::uint64_t us : each.microseconds)
+            readAhead.noteWalkRead(us * 1000, each.entries);
+
+        EXPECT_EQ(readAhead.readers(), each.readers) << each.what;
+    }
+}
+
 // What happens to directory "b" after the readers read it and before the walk gets there.
 struct Change
 {
