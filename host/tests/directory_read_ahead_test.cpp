@@ -217,9 +217,9 @@ struct Reads
 TEST(DirectoryReadAhead, ReadersStartOnceTheWalksReadsShowASlowDiskAndNeverOnAWarmCache)
 {
     const std::vector<std::uint64_t> warm(500, 5);
-    std::vector<std::uint64_t> heldUp;
-    for (int i = 0; i < 500; ++i)
-        heldUp.push_back(i % 3 == 0 ? 900 : 5);
+    std::vector<std::uint64_t> heldUp(500, 5);
+    for (std::size_t i = 0; i < heldUp.size(); i += 3)
+        heldUp[i] = 900;
     std::vector<std::uint64_t> coldThenWarm(11, 900);
     coldThenWarm.insert(coldThenWarm.end(), 50, 5);
     const Reads cases[] = {
