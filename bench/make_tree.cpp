@@ -183,6 +183,92 @@ void MakeCombOrFan(const std::string& root, bool comb, long depth)
     bench::Info(comb ? "comb_junk_files" : "fan_junk_files", files);
 }
 
+// Writes `count` files into `dir`, about one in `junkEvery` with a junk name, counting
+// them in `junk`.
+void MakeFilesIn(const std::string& dir, std::uint64_t first, std::uint64_t count, std::uint64_t junkEvery,
+    std::mt19937_64& rng, std::uint64_t& junk)
+{
+    std::set<std::string> names;
+    for (std::uint64_t i = first; i < first + count; ++i) {
+        const std::string base = kWords[rng() % kWords.size()] + std::string("_") + std::to_string(i);
+        const bool isJunk = rng() % junkEvery == 0;
+        std::string name = isJunk ? JunkName(rng(), base, i) : base + kExtensions[rng() % kExtensions.size()];
+        if (!names.insert(name).second)
+            name = base + ".tmp"; // a fixed name already taken in this directory
+        MakeFile(dir + "/" + name);
+        junk += isJunk;
+    }
+}
+
+// The folders of a wide tree: `rootDirs` directly in the root, the rest below them at
+// random, none deeper than `depth` levels below the root.
+std::vector<std::string> WideFolders(
+    const std::string& root, std::size_t dirCount, std::size_t rootDirs, long depth, std::mt19937_64& rng)
+{
+    std::vector<std::string> dirs;
+    std::vector<std::size_t> canHold; // folders less than `depth` deep
+    std::vector<long> levels;
+    for (std::size_t d = 0; d < dirCount; ++d) {
+        const bool inRoot = d < rootDirs || canHold.empty();
+        const std::size_t parent = inRoot ? 0 : canHold[rng() % canHold.size()];
+        const std::string parentPath = inRoot ? root : dirs[parent];
+        const long level = inRoot ? 1 : levels[parent] + 1;
+        dirs.push_back(parentPath + "/" + kWords[rng() % kWords.size()] + "-" + std::to_string(d));
+        levels.push_back(level);
+        if (level < depth)
+            canHold.push_back(d);
+    }
+    return dirs;
+}
+
+// The folders of a bushy tree: each folder above `depth` holds `fanout` folders.
+std::vector<std::string> BushyFolders(const std::string& root, long fanout, long depth)
+{
+    std::vector<std::string> dirs;
+    std::vector<std::string> level{root};
+    for (long d = 0; d < depth; ++d) {
+        std::vector<std::string> below;
+        for (const auto& parent : level) {
+            for (long i = 0; i < fanout; ++i)
+                below.push_back(parent + "/" + kWords[i % kWords.size()] + "-" + std::to_string(i));
+        }
+        dirs.insert(dirs.end(), below.begin(), below.end());
+        level = std::move(below);
+    }
+    return dirs;
+}
+
+// A wide or bushy tree without hidden folders, its files spread evenly over its folders
+// (the root included); says what a search should see and find.
+void MakeShapedTree(const std::string& root, const bench::Options& options, const std::string& shape)
+{
+    std::mt19937_64 rng(static_cast<std::uint64_t>(options.number("seed")));
+    const std::vector<std::string> dirs = shape == "wide"
+        ? WideFolders(root, static_cast<std::size_t>(std::max(1L, options.number("dirs"))),
+            static_cast<std::size_t>(std::max(1L, options.number("root-dirs"))),
+            std::max(1L, options.number("depth")), rng)
+        : BushyFolders(root, std::max(1L, options.number("fanout")), std::max(1L, options.number("depth")));
+    if (::mkdir(root.c_str(), 0755) != 0)
+        throw std::runtime_error("cannot create " + root + " (it must not exist)");
+    for (const auto& dir : dirs) {
+        if (::mkdir(dir.c_str(), 0755) != 0)
+            throw std::runtime_error("cannot create " + dir);
+    }
+    const auto fileCount = static_cast<std::uint64_t>(std::max(0L, options.number("files")));
+    const auto junkEvery = static_cast<std::uint64_t>(std::max(1L, options.number("junk-every")));
+    const std::uint64_t folders = dirs.size() + 1;
+    std::uint64_t made = 0, junk = 0;
+    for (std::uint64_t d = 0; d < folders; ++d) {
+        const std::uint64_t count = fileCount / folders + (d < fileCount % folders ? 1 : 0);
+        MakeFilesIn(d == 0 ? root : dirs[d - 1], made, count, junkEvery, rng, junk);
+        made += count;
+    }
+    bench::Info("tree_dirs", std::to_string(folders));
+    bench::Info("tree_files", std::to_string(fileCount));
+    bench::Info("tree_visible_files", std::to_string(fileCount));
+    bench::Info("tree_visible_junk_files", std::to_string(junk));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -190,17 +276,26 @@ int main(int argc, char** argv)
     try {
         const bench::Options options(argc, argv,
             {{"dirs", "10000"}, {"files", "200000"}, {"seed", "20240611"}, {"junk-every", "12"},
-                {"shape", "random"}, {"depth", "3000"}});
+                {"shape", "random"}, {"depth", "3000"}, {"root-dirs", "8000"}, {"fanout", "10"}});
         const std::string shape = options.text("shape");
-        if (options.positional().size() != 1 || (shape != "random" && shape != "comb" && shape != "fan")) {
+        if (options.positional().size() != 1
+            || (shape != "random" && shape != "comb" && shape != "fan" && shape != "wide"
+                && shape != "bushy")) {
             std::fputs("usage: vantrel-bench-tree DIR [--dirs N] [--files N] [--seed N] [--junk-every N]\n"
-                       "       vantrel-bench-tree DIR --shape comb|fan [--depth N]\n",
+                       "       vantrel-bench-tree DIR --shape comb|fan [--depth N]\n"
+                       "       vantrel-bench-tree DIR --shape wide [--dirs N] [--root-dirs N] [--depth N] "
+                       "[--files N]\n"
+                       "       vantrel-bench-tree DIR --shape bushy [--fanout N] [--depth N] [--files N]\n",
                 stderr);
             return 2;
         }
         const std::string root = options.positional()[0];
-        if (shape != "random") {
+        if (shape == "comb" || shape == "fan") {
             MakeCombOrFan(root, shape == "comb", std::max(1L, options.number("depth")));
+            return 0;
+        }
+        if (shape == "wide" || shape == "bushy") {
+            MakeShapedTree(root, options, shape);
             return 0;
         }
         const auto dirCount = static_cast<std::size_t>(std::max(1L, options.number("dirs")));

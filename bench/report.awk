@@ -33,7 +33,17 @@ END {
     absolute("window_stop_latency", "window_stop_latency", "<=", 50)
     ratio("delete_all_vs_unlink", "delete_all_window", "delete_unlink_floor", "<=", 1.1, "delete_all_window / delete_unlink_floor")
     ratio("deep_comb_vs_fan", "deep_comb_scan", "wide_fan_scan", "<=", 2, "deep_comb_scan / wide_fan_scan")
-    ratio("cold_scan_vs_fd_j8", "cold_vantrel_scan", "cold_fd_j8", "<=", 1, "cold_vantrel_scan / cold_fd_j8")
+    # The cold matrix: each shape's search against fd -j8 and against itself with the
+    # readers off, and warm against the floor walk.
+    nshapes = split("bench wide chain bushy usr", shapes, " ")
+    for (i = 1; i <= nshapes; i++) {
+        p = shapes[i] == "bench" ? "cold" : "cold_" shapes[i]
+        ratio(p "_scan_vs_fd_j8", p "_vantrel_scan", p "_fd_j8", "<=", 1, p "_vantrel_scan / " p "_fd_j8")
+        ratio(p "_scan_vs_off", p "_vantrel_scan", p "_vantrel_scan_off", "<=", 1, p "_vantrel_scan / " p "_vantrel_scan_off")
+        ratio(p "_eager_vs_off", p "_vantrel_scan_eager", p "_vantrel_scan_off", "", 0, p "_vantrel_scan_eager / " p "_vantrel_scan_off")
+        w = "warm_" shapes[i]
+        ratio(w "_scan_vs_floor", w "_vantrel_scan", w "_floor", "<=", 1.1, w "_vantrel_scan / " w "_floor")
+    }
     ratio("cold_scan_vs_floor", "cold_vantrel_scan", "cold_floor", "", 0, "cold_vantrel_scan / cold_floor")
     ratio("cold_sizes_vs_scan", "cold_vantrel_scan_sizes", "cold_vantrel_scan", "", 0, "cold_vantrel_scan_sizes / cold_vantrel_scan")
     ratio("cold_fd_j1_vs_j8", "cold_fd_j1", "cold_fd_j8", "", 0, "cold_fd_j1 / cold_fd_j8")
@@ -43,16 +53,16 @@ END {
     absolute("scroll_to_end", "scroll_to_end", "<=", 100)
     absolute("scroll_back", "scroll_back", "<=", 100)
 
-    printf "\n%-26s %12s %12s %12s  %-5s %4s\n", "figure", "median", "min", "max", "unit", "runs"
+    printf "\n%-32s %12s %12s %12s  %-5s %4s\n", "figure", "median", "min", "max", "unit", "runs"
     for (i = 1; i <= n; i++) {
         f = order[i]
-        printf "%-26s %12.2f %12.2f %12.2f  %-5s %4d\n", f, med[f], lo[f], hi[f], unit[f], runs[f]
+        printf "%-32s %12.2f %12.2f %12.2f  %-5s %4d\n", f, med[f], lo[f], hi[f], unit[f], runs[f]
     }
-    printf "\n%-24s %-44s %10s %10s  %s\n", "target", "of", "value", "goal", "verdict"
+    printf "\n%-28s %-56s %10s %10s  %s\n", "target", "of", "value", "goal", "verdict"
     for (i = 1; i <= nt; i++) {
         t = targets[i]
         goal = tOp[t] == "" ? "-" : tOp[t] " " tGoal[t]
-        printf "%-24s %-44s %10.2f %10s  %s\n", t, tText[t], tValue[t], goal, verdict(tMet[t])
+        printf "%-28s %-56s %10.2f %10s  %s\n", t, tText[t], tValue[t], goal, verdict(tMet[t])
     }
     printf "\n"
     for (i = 1; i <= nc; i++) printf "check %-34s %s %s\n", checks[i], check[checks[i]], checkText[checks[i]]

@@ -9,12 +9,16 @@
 # --quick: tiny sizes, one run each; checks that everything works, judges no timing.
 # --only deep: only the deep trees (a comb searched against the same folders side by
 # side, and rd /s of a deep chain against rm -rf).
-# --only cold: only the first search of a cold disk: a large tree searched with the
-# page cache emptied before every run (needs root; skipped otherwise).
+# --only cold: only the first search of a cold disk: trees of several shapes searched
+# with the page cache emptied before every run (needs root; skipped otherwise), then
+# the same trees warm.
 # BUILD_DIR (default build-bench) is built in Release when needed. Sizes can be set
 # with BENCH_DIRS, BENCH_FILES, BENCH_DELETE_FILES, BENCH_LIST_ENTRIES, BENCH_RUNS,
-# BENCH_COMB_DEPTH, BENCH_CHAIN_DEPTH, BENCH_COLD_DIRS, BENCH_COLD_FILES, BENCH_COLD_RUNS;
-# BENCH_COLD_FD_J1=1 adds fd -j1 to the cold runs.
+# BENCH_COMB_DEPTH, BENCH_CHAIN_DEPTH, BENCH_COLD_DIRS, BENCH_COLD_FILES, BENCH_COLD_RUNS,
+# BENCH_COLD_ROOT_DIRS, BENCH_COLD_CHAIN_DEPTH, BENCH_COLD_BUSHY_DEPTH, BENCH_COLD_BUSHY_FILES,
+# BENCH_COLD_WARM_RUNS; BENCH_COLD_SHAPES picks the cold trees (wide bench chain bushy usr),
+# BENCH_COLD_SYSTEM_FOLDER the real folder copied (/usr), BENCH_COLD_TREES a folder on a
+# disk that keeps the cold trees between runs; BENCH_COLD_FD_J1=1 adds fd -j1 to the cold runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -49,6 +53,10 @@ else
   COMB_DEPTH=${BENCH_COMB_DEPTH:-3000}; CHAIN_DEPTH=${BENCH_CHAIN_DEPTH:-5000}
 fi
 COLD_DIRS=${BENCH_COLD_DIRS:-50000}; COLD_FILES=${BENCH_COLD_FILES:-1000000}; COLD_RUNS=${BENCH_COLD_RUNS:-5}
+COLD_ROOT_DIRS=${BENCH_COLD_ROOT_DIRS:-8321}; COLD_CHAIN_DEPTH=${BENCH_COLD_CHAIN_DEPTH:-2000}
+COLD_BUSHY_DEPTH=${BENCH_COLD_BUSHY_DEPTH:-5}; COLD_BUSHY_FILES=${BENCH_COLD_BUSHY_FILES:-555555}
+COLD_SYSTEM_FOLDER=${BENCH_COLD_SYSTEM_FOLDER:-/usr}; COLD_WARM_RUNS=${BENCH_COLD_WARM_RUNS:-7}
+COLD_SHAPES=${BENCH_COLD_SHAPES:-wide bench chain bushy usr}
 case "$ONLY" in ""|deep|cold) ;; *) echo "--only: unknown case $ONLY (known: deep, cold)" >&2; exit 2 ;; esac
 
 say() { printf '== %s\n' "$*" >&2; }
@@ -142,45 +150,101 @@ search_commands() {
   fi
 }
 
-# The first search of a cold disk: a large tree, the page cache emptied before every
-# run, the programs taking turns in each round. fd with eight threads is the reference:
-# it keeps several directory reads in flight.
+# The first search of a cold disk on trees of several shapes, the page cache emptied
+# before every run, the programs taking turns in each round: the floor walk,
+# vantrel-scan as it starts its readers by default, with them off and with them started
+# at once, and fd with eight threads (the reference: it keeps several directory reads
+# in flight). Then the same trees warm: vantrel-scan against the floor walk.
 cold_tree() {
   if [ "$(id -u)" -ne 0 ] || [ ! -w /proc/sys/vm/drop_caches ]; then
     say "cold: emptying the page cache needs root; skipped"
     return
   fi
-  local tree=$WORK/cold
-  if [ "$(stat -f -c %T "$WORK")" = tmpfs ]; then
-    say "cold: $WORK is on tmpfs, which has no disk to read from (set TMPDIR to a disk); skipped"
+  local trees=${BENCH_COLD_TREES:-$WORK/cold}
+  mkdir -p "$trees"
+  if [ "$(stat -f -c %T "$trees")" = tmpfs ]; then
+    say "cold: $trees is on tmpfs, which has no disk to read from (set TMPDIR or BENCH_COLD_TREES to a disk); skipped"
     return
   fi
-  say "generating $COLD_DIRS directories, $COLD_FILES files in $tree"
-  "$BIN/vantrel-bench-tree" "$tree" --dirs "$COLD_DIRS" --files "$COLD_FILES" | sed 's/^info\ttree_/info\tcold_tree_/' \
-    >>"$RESULTS"
+  cold_trees_made "$trees"
+  local shape
+  for shape in $COLD_SHAPES; do
+    cold_shape "$shape" "$trees/$shape"
+  done
+}
+
+# Makes each tree of the matrix that $1 does not hold yet (BENCH_COLD_TREES keeps them
+# between runs) and records what it holds.
+cold_trees_made() {
+  local trees=$1 shape
+  for shape in $COLD_SHAPES; do
+    if [ ! -f "$trees/$shape.info" ]; then
+      rm -rf "${trees:?}/$shape"
+      say "cold: making the tree $shape in $trees"
+      case "$shape" in
+        bench) "$BIN/vantrel-bench-tree" "$trees/$shape" --dirs "$COLD_DIRS" --files "$COLD_FILES" ;;
+        wide) "$BIN/vantrel-bench-tree" "$trees/$shape" --shape wide --dirs "$COLD_DIRS" --files "$COLD_FILES" \
+          --root-dirs "$COLD_ROOT_DIRS" --depth 6 ;;
+        chain) "$BIN/vantrel-bench-tree" "$trees/$shape" --shape comb --depth "$COLD_CHAIN_DEPTH" ;;
+        bushy) "$BIN/vantrel-bench-tree" "$trees/$shape" --shape bushy --fanout 10 --depth "$COLD_BUSHY_DEPTH" \
+          --files "$COLD_BUSHY_FILES" ;;
+        # A real system folder, its names, folders and links; the files' contents are
+        # left out, as no search reads them.
+        usr) cp -a --attributes-only --one-file-system "$COLD_SYSTEM_FOLDER" "$trees/$shape" 2>/dev/null || true
+          printf 'info\ttree_dirs\t%s\n' "$(find "$trees/$shape" -type d | wc -l)" ;;
+      esac >"$trees/$shape.info.new"
+      mv "$trees/$shape.info.new" "$trees/$shape.info"
+    fi
+    sed -E "s/^info\t(tree|comb)_/info\tcold_${shape}_tree_/" "$trees/$shape.info" >>"$RESULTS"
+  done
+}
+
+# The figures' prefix for a shape: the benchmark's own tree keeps the names it had.
+cold_prefix() { [ "$1" = bench ] && echo cold || echo "cold_$1"; }
+
+# One shape of the matrix: what each search lists, checked once, then the cold runs
+# and the warm ones.
+cold_shape() {
+  local shape=$1 tree=$2 prefix
+  prefix=$(cold_prefix "$shape")
   search_commands "$tree"
-  say "checking what each search finds"
-  local floor_count
-  floor_count=$("$BIN/vantrel-bench-floor" "$tree")
-  check cold_floor_sees_every_visible_file "$([ "$floor_count" = "$(info cold_tree_visible_files)" ] && echo 1)" \
-    "floor $floor_count, tree $(info cold_tree_visible_files)"
-  "$BIN/vantrel-scan" "$tree" | sort -u >"$WORK/scan.sorted"
-  check cold_scan_finds_every_junk_file \
-    "$([ "$(wc -l <"$WORK/scan.sorted")" = "$(info cold_tree_visible_junk_files)" ] && echo 1)" \
-    "$(wc -l <"$WORK/scan.sorted") distinct, tree $(info cold_tree_visible_junk_files)"
+  say "cold $shape: checking what each search lists"
+  local mode
+  for mode in default off eager; do
+    VANTREL_READ_AHEAD=$mode "$BIN/vantrel-scan" "$tree" >"$WORK/scan.$mode"
+  done
+  check "${prefix}_readers_keep_the_output" \
+    "$(cmp -s "$WORK/scan.default" "$WORK/scan.off" && cmp -s "$WORK/scan.eager" "$WORK/scan.off" && echo 1)" \
+    "$(wc -l <"$WORK/scan.off") rows, the same in the same order by default, off and eager"
+  sort -u "$WORK/scan.off" >"$WORK/scan.sorted"
+  if [ "$shape" = bench ]; then
+    local floor_count
+    floor_count=$("$BIN/vantrel-bench-floor" "$tree")
+    check cold_floor_sees_every_visible_file \
+      "$([ "$floor_count" = "$(info cold_bench_tree_visible_files)" ] && echo 1)" \
+      "floor $floor_count, tree $(info cold_bench_tree_visible_files)"
+    check cold_scan_finds_every_junk_file \
+      "$([ "$(wc -l <"$WORK/scan.sorted")" = "$(info cold_bench_tree_visible_junk_files)" ] && echo 1)" \
+      "$(wc -l <"$WORK/scan.sorted") distinct, tree $(info cold_bench_tree_visible_junk_files)"
+  fi
   local others=()
   if [ -n "$FD" ]; then
     "${FD8_CMD[@]}" | sort >"$WORK/fd.sorted"
-    check cold_fd_j8_lists_what_scan_lists "$(cmp -s "$WORK/scan.sorted" "$WORK/fd.sorted" && echo 1)" \
-      "fd $(wc -l <"$WORK/fd.sorted")"
-    others+=(--and cold_fd_j8 -- "${FD8_CMD[@]}")
-    [ "${BENCH_COLD_FD_J1:-0}" = 1 ] && others+=(--and cold_fd_j1 -- "${FD_CMD[@]}")
+    check "${prefix}_fd_j8_lists_what_scan_lists" "$(cmp -s "$WORK/scan.sorted" "$WORK/fd.sorted" && echo 1)" \
+      "fd $(wc -l <"$WORK/fd.sorted"), scan $(wc -l <"$WORK/scan.sorted")"
+    others+=(--and "${prefix}_fd_j8" -- "${FD8_CMD[@]}")
+    [ "${BENCH_COLD_FD_J1:-0}" = 1 ] && others+=(--and "${prefix}_fd_j1" -- "${FD_CMD[@]}")
   fi
-  rm -f "$WORK"/*.sorted
-  measure cold "$BIN/vantrel-bench-time" cold_floor --runs "$COLD_RUNS" --warmup 0 --drop-caches yes \
+  [ "$shape" = bench ] && others+=(--and cold_vantrel_scan_sizes -- "$BIN/vantrel-scan" --size "$tree")
+  rm -f "$WORK"/scan.* "$WORK"/fd.sorted
+  measure "$prefix" "$BIN/vantrel-bench-time" "${prefix}_floor" --runs "$COLD_RUNS" --warmup 0 --drop-caches yes \
     -- "$BIN/vantrel-bench-floor" "$tree" \
-    --and cold_vantrel_scan -- "$BIN/vantrel-scan" "$tree" \
-    --and cold_vantrel_scan_sizes -- "$BIN/vantrel-scan" --size "$tree" "${others[@]}"
+    --and "${prefix}_vantrel_scan" -- "$BIN/vantrel-scan" "$tree" \
+    --and "${prefix}_vantrel_scan_off" -- env VANTREL_READ_AHEAD=off "$BIN/vantrel-scan" "$tree" \
+    --and "${prefix}_vantrel_scan_eager" -- env VANTREL_READ_AHEAD=eager "$BIN/vantrel-scan" "$tree" \
+    "${others[@]}"
+  measure "warm_$shape" "$BIN/vantrel-bench-time" "warm_${shape}_floor" --runs "$COLD_WARM_RUNS" --warmup 1 \
+    -- "$BIN/vantrel-bench-floor" "$tree" --and "warm_${shape}_vantrel_scan" -- "$BIN/vantrel-scan" "$tree"
 }
 
 if [ -z "$ONLY" ]; then

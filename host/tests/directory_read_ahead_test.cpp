@@ -44,13 +44,17 @@ void PrintTo(const Visit& visit, std::ostream* out)
 
 // Walks depth first as the junk search does: each directory read once, then its
 // subdirectories that are not hidden, in listing order. `atRoot` runs once the root
-// is read (and the readers, when eager, have read all they may).
+// is read (and the readers, when eager, have read all they may). With `readersFrom`,
+// the walk lets the tree read ahead only once it has entered that folder (a path
+// below the root, as in Visit), as when the walk's first reads were fast.
 class Walker
 {
 public:
-    explicit Walker(ReadAhead readAhead, std::size_t* taken = nullptr, std::size_t descriptors = 0)
+    explicit Walker(ReadAhead readAhead, std::size_t* taken = nullptr, std::size_t descriptors = 0,
+        std::string readersFrom = "")
         : tree_(PosixDirectoryTree::MountCheck::Automatic, readAhead, descriptors)
         , taken_(taken)
+        , readersFrom_(std::move(readersFrom))
     {
     }
 
@@ -59,7 +63,8 @@ public:
         std::vector<Visit> visits;
         if (!tree_.openRoot(root))
             return visits;
-        tree_.readAhead(std::make_shared<host::ReadAheadPlan>());
+        if (readersFrom_.empty())
+            tree_.readAhead(std::make_shared<host::ReadAheadPlan>());
         visit("", visits, atRoot);
         if (taken_)
             *taken_ = tree_.listingsTakenAhead();
@@ -71,8 +76,13 @@ public:
 private:
     void visit(const std::string& path, std::vector<Visit>& visits, const std::function<void()>& atRoot)
     {
+        const bool readersStartHere = !readersFrom_.empty() && path == readersFrom_;
+        if (readersStartHere)
+            tree_.readAhead(std::make_shared<host::ReadAheadPlan>());
         host::DirectoryListing listing;
         EXPECT_TRUE(tree_.read(listing)) << path;
+        if (readersStartHere)
+            tree_.waitForReaders();
         if (path.empty()) {
             tree_.waitForReaders();
             if (atRoot)
@@ -97,6 +107,7 @@ private:
 
     PosixDirectoryTree tree_;
     std::size_t* taken_;
+    std::string readersFrom_;
 };
 
 std::vector<Visit> WithoutEntriesOf(std::vector<Visit> visits, const std::string& path)
@@ -134,6 +145,105 @@ TEST(DirectoryReadAhead, ReadersGiveTheSameListingsInTheSameOrderAsTheWalkAlone)
             EXPECT_EQ(taken, alone.size() - 1);
         }
         EXPECT_EQ(OpenDescriptors(), descriptors) << "budget " << budget;
+    }
+}
+
+// A comb `depth` levels deep: each level holds the next one, "d", and a leaf folder.
+void MakeComb(const TempTree& tree, int depth)
+{
+    int fd = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < depth; ++level) {
+        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
+        ASSERT_EQ(::mkdirat(fd, "leaf", 0755), 0);
+        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+}
+
+// Readers that start below the root, in the first of its many folders or deep down a
+// comb (its upper levels given up by the walk), read on past where they started: what
+// the walk enters once it comes back up to the folders above, in the walk's order.
+TEST(DirectoryReadAhead, ReadersStartedBelowTheRootReadWhatTheWalkEntersAfterComingBack)
+{
+    TempTree wide;
+    for (int i = 0; i < 40; ++i)
+        wide.file("f" + std::to_string(i) + "/below/x.tmp");
+    std::string first;
+    for (const auto& name : testsupport::DirectoryOrder(wide.root()))
+        first = first.empty() ? "/" + name : first;
+    TempTree comb;
+    MakeComb(comb, 300);
+    std::string deep;
+    for (int level = 0; level < 250; ++level)
+        deep += "/d";
+    struct Case
+    {
+        const TempTree& tree;
+        std::string readersFrom;
+        std::size_t readByWalk; // the folders the walk read itself, when all others come from the readers
+    };
+    // Deep down the comb the readers open the subdirectories of the deepest folders the
+    // walk stands in only, so that the walk reads some leaves itself.
+    for (const Case& each : {Case{wide, first, 2}, Case{comb, deep, 0}}) {
+        const std::size_t descriptors = OpenDescriptors();
+        const std::vector<Visit> alone = Walker(ReadAhead::Off).walk(each.tree.root());
+        std::size_t taken = 0;
+
+        const std::vector<Visit> ahead
+            = Walker(ReadAhead::Eager, &taken, 0, each.readersFrom).walk(each.tree.root());
+
+        EXPECT_EQ(ahead, alone) << each.readersFrom;
+        if (each.readByWalk > 0) {
+            EXPECT_EQ(taken, alone.size() - each.readByWalk) << each.readersFrom;
+        } else {
+            EXPECT_GT(taken, 50u) << each.readersFrom;
+        }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << each.readersFrom;
+    }
+}
+
+// When readers start, from what the walk's own reads took (fed directly: no clock).
+struct Reads
+{
+    const char* what;
+    bool eager;
+    std::vector<std::uint64_t> microseconds; // each read of 20 entries, or of `entries`
+    std::size_t entries;
+    std::size_t readers;
+};
+
+TEST(DirectoryReadAhead, ReadersStartOnceTheWalksReadsShowASlowDiskAndNeverOnAWarmCache)
+{
+    const std::vector<std::uint64_t> warm(500, 5);
+    std::vector<std::uint64_t> heldUp(500, 5);
+    for (std::size_t i = 0; i < heldUp.size(); i += 3)
+        heldUp[i] = 900;
+    std::vector<std::uint64_t> coldThenWarm(11, 900);
+    coldThenWarm.insert(coldThenWarm.end(), 50, 5);
+    const Reads cases[] = {
+        {"a warm walk", false, warm, 20, 0},
+        {"a warm walk held up now and then", false, heldUp, 20, 0},
+        {"a warm directory of 100,000 entries", false, {60'000}, 100'000, 0},
+        {"a cold disk, a few reads", false, {900, 900, 900}, 20, 0},
+        {"a cold disk: one more reader each slow read", false, {900, 900, 900, 900, 900}, 20, 2},
+        {"a cold disk, then warm: the readers stay", false, coldThenWarm, 20, 8},
+        {"eager, on a warm walk", true, {5, 5}, 20, 2},
+    };
+    TempTree tree;
+    struct stat root
+    {
+    };
+    ASSERT_EQ(::stat(tree.root().c_str(), &root), 0);
+    for (const Reads& each : cases) {
+        host::linux_host::DirectoryReadAhead readAhead(
+            root.st_dev, 0, std::make_shared<host::ReadAheadPlan>(), each.eager);
+
+        for (const std::uint64_t us : each.microseconds)
+            readAhead.noteWalkRead(us * 1000, each.entries);
+
+        EXPECT_EQ(readAhead.readers(), each.readers) << each.what;
     }
 }
 
@@ -214,16 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangedAfterReadAhead,
 TEST(DirectoryReadAhead, ADeepChainKeepsTheDescriptorsWithinBounds)
 {
     TempTree tree;
-    // Each level holds the next one and a leaf.
-    int fd = ::open(tree.root().c_str(), O_RDONLY | O_DIRECTORY);
-    for (int level = 0; level < 1000; ++level) {
-        ASSERT_EQ(::mkdirat(fd, "d", 0755), 0);
-        ASSERT_EQ(::mkdirat(fd, "leaf", 0755), 0);
-        const int next = ::openat(fd, "d", O_RDONLY | O_DIRECTORY);
-        ::close(fd);
-        fd = next;
-    }
-    ::close(fd);
+    MakeComb(tree, 1000);
     const std::size_t descriptors = OpenDescriptors();
     constexpr std::size_t kBudget = 64;
     std::size_t most = 0;

@@ -549,14 +549,16 @@ void DirectoryReadAhead::spareListingLocked(const Lock& lock, DirectoryListing& 
     listing.clear();
 }
 
-// Wakes a sleeping reader when the budget leaves room for a few more reads, so that
-// the walk does not wake one for every directory it takes.
+// Wakes a sleeping reader when the budget leaves room for a few more reads and there
+// is a directory to read, so that the walk does not wake one for every directory it
+// takes, nor for nothing where it walks faster than readers can read ahead (a deep
+// chain): a wake-up costs the walk more than the read it saves there.
 void DirectoryReadAhead::wakeLocked(const Lock& lock)
 {
     AssertHolds(lock, mutex_);
     if (sleeping_ == 0)
         return;
-    if ((parentFds_ + reading_ + parentBudget_ / 4 <= parentBudget_ && ahead_ < kAhead)
+    if ((parentFds_ + reading_ + parentBudget_ / 4 <= parentBudget_ && ahead_ < kAhead && pickLocked(lock))
         || toClose_.size() >= closeBatch_)
         wake_.notify_one();
 }

@@ -20,6 +20,18 @@ bool OutOfDescriptors(int error)
     return error == EMFILE || error == ENFILE;
 }
 
+// Fills `after` with the entries of `listing` that follow the one named `name`; empty
+// when there is no such entry.
+void EntriesAfter(const DirectoryListing& listing, std::string_view name, DirectoryListing& after)
+{
+    after.clear();
+    std::size_t i = 0;
+    while (i < listing.size() && listing.name(i) != name)
+        ++i;
+    for (++i; i < listing.size(); ++i)
+        after.add(listing.name(i), listing.attributes(i));
+}
+
 } // namespace
 
 PosixDirectoryTree::PosixDirectoryTree(
@@ -333,7 +345,7 @@ bool PosixDirectoryTree::read(DirectoryListing& listing)
         return true;
     const bool timed = readAhead_ && readAhead_->timesReads();
     const auto started = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
-    const int fd = levelDescriptor(index);
+    int fd = levelDescriptor(index);
     // A descriptor read before is read again from its start.
     if (fd < 0 || (levels_[index].read && ::lseek(fd, 0, SEEK_SET) < 0))
         return false;
@@ -350,11 +362,42 @@ bool PosixDirectoryTree::read(DirectoryListing& listing)
     }
     // Once readers run, they read ahead from here.
     if (readAhead_->reading()) {
-        if (!ahead)
-            ahead = levels_[index].ahead = readAhead_->start();
-        readAhead_->readByWalk(ahead, fd, listing);
+        if (!ahead) {
+            ahead = followWalk(index);
+            // Reaching the ancestors may have given up this level's descriptor, or ended
+            // the readers for want of descriptors.
+            fd = ahead ? levelDescriptor(index) : -1;
+        }
+        if (fd >= 0)
+            readAhead_->readByWalk(ahead, fd, listing);
     }
     return true;
+}
+
+// Readers have just started below the levels up to `index`: gives every level its node,
+// and the readers what the walk will enter once it comes back up to each of the
+// deepest ancestors, the subdirectories after the one it went down into, so that they
+// read on past the directory where they started. The node of level `index`; null when
+// the readers ended meanwhile.
+DirectoryReadAhead::Node* PosixDirectoryTree::followWalk(std::size_t index)
+{
+    for (std::size_t i = 0; i <= index; ++i)
+        levels_[i].ahead = readAhead_->start();
+    const std::size_t first
+        = index > DirectoryReadAhead::kOpenWalked ? index - DirectoryReadAhead::kOpenWalked : 0;
+    DirectoryListing listing;
+    DirectoryListing after;
+    for (std::size_t i = first; i < index; ++i) {
+        const int fd = levelDescriptor(i);
+        if (!readAhead_)
+            return nullptr;
+        // Read again, from its start: it was read a moment ago, so its blocks are cached.
+        if (fd < 0 || ::lseek(fd, 0, SEEK_SET) < 0 || !ReadEntries(fd, buffer_, listing))
+            continue;
+        EntriesAfter(listing, levels_[i + 1].name, after);
+        readAhead_->readByWalk(levels_[i].ahead, fd, after);
+    }
+    return levels_[index].ahead;
 }
 
 } // namespace host::linux_host

@@ -92,6 +92,7 @@ private:
     };
 
     int levelDescriptor(std::size_t index);
+    DirectoryReadAhead::Node* followWalk(std::size_t index);
     UniqueFd openBelow(int parentFd, const Level& parent, Level& child, int& error) const;
     UniqueFd openLevel(int parentFd, std::size_t parent, Level& child);
     void spareDescriptors(std::size_t keep);
